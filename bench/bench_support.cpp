@@ -164,8 +164,7 @@ void FillHours(THours &hours, int entries)
     for (int i = 0; i < entries; ++i) {
         const QByteArray day = DayText(i / 24);
         const QByteArray &hour = labels.at(i % 24);
-        hours.append(PlannerKey(day, hour),
-                     std::make_unique<TToDoHour>(day, hour, Words(random, 1 + random.below(5))));
+        hours.append(TToDoHour(day, hour, Words(random, 1 + random.below(5))));
     }
 }
 

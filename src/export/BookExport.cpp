@@ -115,8 +115,8 @@ int TBookExport::run(std::atomic<qint64> *progress) const
     }
     int leftOut = 0;
     for (int i = 0; hours && i < hours->count(); ++i) {
-        const TToDoHour &hour = *hours->object(i);
-        if (!sink->hour(out, {hour.Day, hour.Hour, hour.Action}))
+        const THours::Entry hour = hours->entry(i);
+        if (!sink->hour(out, {hour.day, hour.hour, hour.action}))
             ++leftOut;
         writer.flushIfFull();
         count.step();

@@ -9,7 +9,6 @@
 #include "util/UUtils.h"
 
 #include <QFileInfo>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -33,11 +32,6 @@ const char *const kDefaultTasks[] = {
     "Send Mailing To Lists",
     "Sell one",
 };
-
-// How far ahead of the record being written its objects, then their fields, are asked for:
-// records lie all over memory, and each waits on memory twice (the object, then its fields).
-constexpr int kTaskAhead = 16;
-constexpr int kFieldsAhead = 8;
 
 const QString kCategoriesFile = QStringLiteral("categories.dat");
 const QString kProjectsFile = QStringLiteral("Projects.dat");
@@ -585,18 +579,6 @@ void TProjects::AppendProjects(QByteArray &buffer, int from, int to) const
 
 // ---- THours ---------------------------------------------------------------------------------
 
-TToDoHour::TToDoHour(QByteArray day, QByteArray hour, QByteArray action)
-    : Day(std::move(day)), Hour(std::move(hour)), Action(std::move(action))
-{
-}
-
-QByteArray PlannerKey(const QByteArray &day, const QByteArray &hour)
-{
-    QByteArray key;
-    key.reserve(day.size() + 1 + hour.size());
-    return key.append(day).append('-').append(hour);
-}
-
 THours::THours(const QString &appDir) : m_appDir(appDir) {}
 
 QString THours::HoursPath() const
@@ -608,47 +590,29 @@ void THours::LoadHours()
 {
     const QString path = HoursPath();
     LoadNoting(path, m_hoursState, [&] {
-        std::vector<std::unique_ptr<TToDoHour>> loaded;
+        // The store changes only once the whole file has been read.
+        THourEntries loaded;
         QByteArray unescaped;
-        // Entries of one day follow each other and there are 24 hour labels: equal texts share
-        // one copy instead of each entry holding its own.
-        QByteArray lastDay;
-        QVarLengthArray<QByteArray, 32> hourLabels;
-        const auto shared = [&](QByteArrayView v, bool day) -> QByteArray {
-            if (day) {
-                if (lastDay != v)
-                    lastDay = v.toByteArray();
-                return lastDay;
-            }
-            for (const QByteArray &label : hourLabels)
-                if (label == v)
-                    return label;
-            QByteArray label = v.toByteArray();
-            if (hourLabels.size() < 32)
-                hourLabels.append(label);
-            return label;
-        };
         TTextLineReader reader(path);
         QByteArrayView line;
         while (reader.next(line)) {
             if (Trimmed(line).isEmpty())
                 continue;
-            auto hour = std::make_unique<TToDoHour>();
-            ForEachCaretPiece(Unescaped(line, unescaped), 2, [&](int k, QByteArrayView v) {
-                if (k == 2)
-                    hour->Action = v.toByteArray();
-                else
-                    (k == 0 ? hour->Day : hour->Hour) = shared(v, k == 0);
-            });
-            loaded.push_back(std::move(hour));
+            QByteArrayView fields[3];
+            ForEachCaretPiece(Unescaped(line, unescaped), 2,
+                              [&](int k, QByteArrayView v) { fields[k] = v; });
+            loaded.append(fields[0], fields[1], fields[2]);
         }
         NoteNulCut(reader, m_hoursState);
+        loaded.squeeze();
 
-        reserve(count() + int(loaded.size()));
-        for (std::unique_ptr<TToDoHour> &hour : loaded) {
-            const QByteArray key = PlannerKey(hour->Day, hour->Hour);
-            append(key, std::move(hour));
+        if (isEmpty()) {
+            static_cast<THourEntries &>(*this) = std::move(loaded);
+            return;
         }
+        reserve(count() + loaded.count());
+        for (int i = 0; i < loaded.count(); ++i)
+            append(loaded.day(i), loaded.hour(i), loaded.action(i));
     });
 }
 
@@ -666,15 +630,8 @@ void THours::WriteHours(TTextFileWriter &writer) const
             const int end = qMin(count(), (piece + 1) * kEntriesPerPiece);
             TRecordOut lines(out);
             for (int i = piece * kEntriesPerPiece; i < end; ++i) {
-                if (i + kTaskAhead < end)
-                    __builtin_prefetch(object(i + kTaskAhead));
-                if (i + kFieldsAhead < end) {
-                    const TToDoHour &ahead = *object(i + kFieldsAhead);
-                    __builtin_prefetch(ahead.Day.constData());
-                    __builtin_prefetch(ahead.Action.constData());
-                }
-                const TToDoHour &hour = *object(i);
-                lines.line<3>({"", "^", "^", "^"}, {hour.Day, hour.Hour, hour.Action}, false, 3);
+                const Entry hour = entry(i);
+                lines.line<3>({"", "^", "^", "^"}, {hour.day, hour.hour, hour.action}, false, 3);
             }
         },
         [&](const QByteArray &piece) { writer.writeBlock(piece); });

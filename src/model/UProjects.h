@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataFileState.h"
+#include "model/HourEntries.h"
 #include "model/KeyedList.h"
 #include "model/Tasks.h"
 
@@ -84,21 +85,8 @@ private:
     TDataFileState m_projectsState;
 };
 
-class TToDoHour {
-public:
-    TToDoHour() = default;
-    TToDoHour(QByteArray day, QByteArray hour, QByteArray action);
-
-    QByteArray Day;    // the day's short-date text
-    QByteArray Hour;   // the hour row's label, e.g. "9:00 AM"
-    QByteArray Action; // may hold CR and LF
-};
-
-// day + "-" + hour.
-QByteArray PlannerKey(const QByteArray &day, const QByteArray &hour);
-
-// The day-planner store: key = PlannerKey of the entry's day and hour.
-class THours : public TKeyedList<TToDoHour> {
+// The day-planner store and its file: key = PlannerKey of the entry's day and hour.
+class THours : public THourEntries {
 public:
     explicit THours(const QString &appDir);
 

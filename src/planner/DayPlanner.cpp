@@ -91,7 +91,7 @@ void TDayPlanner::RefreshDayPlanner()
         const int entry = entries[r];
         lvwToDo.topLevelItem(r)->setText(
             ColAction, entry < 0 ? QString()
-                                 : FromAnsi(FlattenLineBreaks(m_context.hours->object(entry)->Action)));
+                                 : FromAnsi(FlattenLineBreaks(m_context.hours->action(entry).toByteArray())));
     }
 }
 
@@ -126,9 +126,9 @@ void TDayPlanner::btnEditHourClick()
             // replaces it, so OK on an untouched action keeps its line breaks.
             if (entry < 0 || action != shown) {
                 if (entry < 0)
-                    hours.append(key, std::make_unique<TToDoHour>(day, hour, action));
+                    hours.append(TToDoHour(day, hour, action));
                 else
-                    *hours.object(entry) = TToDoHour(day, hour, action);
+                    hours.replace(entry, TToDoHour(day, hour, action));
                 m_context.markModified();
             }
         }

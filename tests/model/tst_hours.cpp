@@ -2,6 +2,7 @@
 #include "files_support.h"
 #include "model/UProjects.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,16 +12,16 @@ QStringList DumpHours(const THours &hours)
 {
     QStringList lines;
     for (int i = 0; i < hours.count(); ++i) {
-        const TToDoHour &h = *hours.object(i);
+        const TToDoHour h = hours.at(i);
         lines << QStringLiteral("%1|%2|%3 (key %4)")
-                     .arg(Show(h.Day), Show(h.Hour), Show(h.Action), Show(hours.key(i)));
+                     .arg(Show(h.Day), Show(h.Hour), Show(h.Action), Show(hours.key(i).toByteArray()));
     }
     return lines;
 }
 
 void AddHour(THours &hours, const QByteArray &day, const QByteArray &hour, const QByteArray &action)
 {
-    hours.append(PlannerKey(day, hour), std::make_unique<TToDoHour>(day, hour, action));
+    hours.append(TToDoHour(day, hour, action));
 }
 
 } // namespace
@@ -34,6 +35,7 @@ private slots:
     void loadHours_line();
     void loadHours_sameHourTwice_keepsBothAndFindsFirst();
     void saveHours_writesExactBytesAndReadsBack();
+    void store_randomChanges_agreeWithPlainList();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -96,7 +98,7 @@ void TestHours::loadHours_sameHourTwice_keepsBothAndFindsFirst()
 
     hours.removeAt(0); // clearing the row shows the second entry
     QCOMPARE(hours.indexOf("1/2/2008-3:00 PM"), 0);
-    QCOMPARE(hours.object(0)->Action, QByteArray("second"));
+    QCOMPARE(hours.action(0).toByteArray(), QByteArray("second"));
 }
 
 void TestHours::saveHours_writesExactBytesAndReadsBack()
@@ -117,6 +119,68 @@ void TestHours::saveHours_writesExactBytesAndReadsBack()
     THours loaded(m_appDir);
     loaded.LoadHours();
     QCOMPARE(DumpHours(loaded), DumpHours(hours));
+}
+
+// Random appends, edits and removals, among keys that differ in letter case only, with actions
+// long enough that edits and removals make the store rewrite its bytes now and then; looked up
+// one by one (through the index, kept up to date) and a few at once (without it).
+void TestHours::store_randomChanges_agreeWithPlainList()
+{
+    QRandomGenerator random(21);
+    const QList<QByteArray> days{"1/2/2008", "1/2/2008 ", "x", ""};
+    const QList<QByteArray> labels{"9:00 AM", "9:00 am", "12:00 M", ""};
+    THours hours(m_appDir);
+    QList<TToDoHour> expected;
+    const auto firstOf = [&](const QByteArray &key) {
+        for (int i = 0; i < int(expected.size()); ++i)
+            if (FoldCase(PlannerKey(expected.at(i).Day, expected.at(i).Hour)) == FoldCase(key))
+                return i;
+        return -1;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const TToDoHour entry(days.at(random.bounded(int(days.size()))),
+                              labels.at(random.bounded(int(labels.size()))),
+                              QByteArray(random.bounded(400), 'a') + QByteArray::number(step));
+        const int op = random.bounded(10);
+        const int i = expected.isEmpty() ? 0 : random.bounded(int(expected.size()));
+        if (op < 4 || expected.isEmpty()) {
+            hours.append(entry);
+            expected.append(entry);
+        } else if (op < 7) {
+            // The day planner edits an entry under its own key, in any letter case; rarely
+            // under another key.
+            const TToDoHour edit = op == 6 ? entry
+                                           : TToDoHour(expected.at(i).Day.toUpper(),
+                                                       expected.at(i).Hour, entry.Action);
+            hours.replace(i, edit);
+            expected[i] = edit;
+        } else if (op < 9) {
+            hours.removeAt(i);
+            expected.removeAt(i);
+        } else if (random.bounded(20) == 0) {
+            hours.clear();
+            expected.clear();
+        }
+        QCOMPARE(hours.count(), int(expected.size()));
+        for (int k = 0; k < int(expected.size()); ++k) {
+            const TToDoHour stored = hours.at(k);
+            QCOMPARE(stored.Day, expected.at(k).Day);
+            QCOMPARE(stored.Hour, expected.at(k).Hour);
+            QCOMPARE(stored.Action, expected.at(k).Action);
+            QCOMPARE(hours.key(k).toByteArray(), PlannerKey(stored.Day, stored.Hour));
+        }
+        QList<QByteArray> keys;
+        for (const QByteArray &day : days)
+            keys.append(PlannerKey(day, labels.at(step % labels.size())));
+        QList<int> firsts;
+        for (const QByteArray &key : keys)
+            firsts.append(firstOf(key));
+        if (step % 2 == 0)
+            QCOMPARE(hours.indexesOf(keys), firsts);
+        else
+            for (int k = 0; k < int(keys.size()); ++k)
+                QCOMPARE(hours.indexOf(keys.at(k)), firsts.at(k));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHours)

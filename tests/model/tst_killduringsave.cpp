@@ -45,8 +45,7 @@ void Fill(TProjects &book, THours &hours, int which)
         book.append(name, std::move(project));
     }
     for (int h = 0; h < 2000 + which * 500; ++h)
-        hours.append(PlannerKey("1/1/2020", QByteArray::number(h)),
-                     std::make_unique<TToDoHour>("1/1/2020", QByteArray::number(h), "action"));
+        hours.append(TToDoHour("1/1/2020", QByteArray::number(h), "action"));
 }
 
 void SaveBook(const QString &appDir, int which)

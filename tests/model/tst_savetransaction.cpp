@@ -53,8 +53,7 @@ struct TData {
                                                           "3/4/2020"));
         }
         book.append("New", std::move(project));
-        hours.append(PlannerKey("2/2/2020", "10:00 AM"),
-                     std::make_unique<TToDoHour>("2/2/2020", "10:00 AM", "new action"));
+        hours.append(TToDoHour("2/2/2020", "10:00 AM", "new action"));
     }
     QList<TSaveTransaction::TSkipped> save()
     {

@@ -81,11 +81,11 @@ void TestDayPlanner::edit_noonActionIsStoredAndShownForThatDay()
     QCOMPARE(labels, (QStringList{QStringLiteral("Edit action"), QStringLiteral("Day: 12/13/2007"),
                                   QStringLiteral("Hour: 12:00 M"), QString()}));
     QCOMPARE(frm.hours().count(), 1);
-    const TToDoHour &entry = *frm.hours().object(0);
+    const TToDoHour entry = frm.hours().at(0);
     QCOMPARE(entry.Day, QByteArray("12/13/2007"));
     QCOMPARE(entry.Hour, QByteArray("12:00 M"));
     QCOMPARE(entry.Action, QByteArray(" Lunch "));
-    QCOMPARE(frm.hours().key(0), QByteArray("12/13/2007-12:00 M"));
+    QCOMPARE(frm.hours().key(0).toByteArray(), QByteArray("12/13/2007-12:00 M"));
     QCOMPARE(action(f, 11), QStringLiteral(" Lunch "));
     QVERIFY(frm.isModified());
 
@@ -108,7 +108,7 @@ void TestDayPlanner::edit_existingHourReplacesItsEntry()
                        rows(f)->visualItemRect(rows(f)->topLevelItem(8)).center());
     QCOMPARE(labels.value(3), QStringLiteral("Old"));
     QCOMPARE(frm.hours().count(), 1);
-    QCOMPARE(frm.hours().object(0)->Action, QByteArray("New"));
+    QCOMPARE(frm.hours().at(0).Action, QByteArray("New"));
     QCOMPARE(action(f, 8), QStringLiteral("New"));
 }
 
@@ -137,7 +137,7 @@ void TestDayPlanner::edit_untouchedActionKeepsItsLineBreaks()
     });
     QTest::mouseClick(f.child<QPushButton>("btnEditHour"), Qt::LeftButton);
     QCOMPARE(labels, QStringList{QStringLiteral("a  b")});
-    QCOMPARE(frm.hours().object(0)->Action, QByteArray("a\r\nb"));
+    QCOMPARE(frm.hours().at(0).Action, QByteArray("a\r\nb"));
 }
 
 void TestDayPlanner::clear_removesOnlyThatHour()
@@ -149,7 +149,7 @@ void TestDayPlanner::clear_removesOnlyThatHour()
     QTest::mouseClick(f.child<QPushButton>("btnClearHour"), Qt::LeftButton);
     QVERIFY(f.messages().isEmpty());
     QCOMPARE(frm.hours().count(), 1);
-    QCOMPARE(frm.hours().object(0)->Action, QByteArray("Two"));
+    QCOMPARE(frm.hours().at(0).Action, QByteArray("Two"));
     QCOMPARE(action(f, 0), QString());
     QCOMPARE(action(f, 1), QStringLiteral("Two"));
     QVERIFY(frm.isModified());
@@ -225,9 +225,9 @@ void TestDayPlanner::keys_ignoreLetterCaseAndFirstEntryWins()
     typeAction(QStringLiteral("Changed"));
     QTest::mouseClick(f.child<QPushButton>("btnEditHour"), Qt::LeftButton);
     QCOMPARE(frm.hours().count(), 2);
-    QCOMPARE(frm.hours().object(0)->Action, QByteArray("Changed"));
-    QCOMPARE(frm.hours().object(0)->Hour, QByteArray("1:00 PM"));
-    QCOMPARE(frm.hours().object(1)->Action, QByteArray("Second"));
+    QCOMPARE(frm.hours().at(0).Action, QByteArray("Changed"));
+    QCOMPARE(frm.hours().at(0).Hour, QByteArray("1:00 PM"));
+    QCOMPARE(frm.hours().at(1).Action, QByteArray("Second"));
 }
 
 // A large store is shown at start-up without building its key index; the first edit does.

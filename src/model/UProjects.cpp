@@ -9,6 +9,7 @@
 #include "util/UUtils.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -270,6 +271,49 @@ private:
     qsizetype m_size; // bytes written; the buffer beyond is room
 };
 
+// One copy of each distinct text, shared by every field that holds it: a book has few
+// categories and many projects, and a walk over the projects' categories (the tree's
+// regrouping) then meets a few byte blocks instead of one per project.
+class TSharedTexts {
+public:
+    QByteArray shared(QByteArrayView text)
+    {
+        if (m_last != text) {
+            const QByteArray copy = text.toByteArray();
+            auto seen = m_seen.constFind(copy);
+            if (seen == m_seen.cend())
+                seen = m_seen.insert(copy);
+            m_last = *seen;
+        }
+        return m_last;
+    }
+
+private:
+    QSet<QByteArray> m_seen;
+    QByteArray m_last;
+};
+
+// The projects again, made one after the other, and their names with them: read from the
+// file, they lie among their tasks' blocks all over the heap, and walks over the book's
+// projects (the tree's regrouping, its widest name, a look-up by name) would wait for memory
+// at each. The old ones are freed only afterwards, so that the new ones are not made in their
+// places.
+std::vector<std::unique_ptr<TProject>> PackedHeaders(std::vector<std::unique_ptr<TProject>> &loaded)
+{
+    std::vector<std::unique_ptr<TProject>> packed;
+    packed.reserve(loaded.size());
+    for (std::unique_ptr<TProject> &project : loaded) {
+        auto copy = std::make_unique<TProject>();
+        copy->Name = QByteArray(project->Name.constData(), project->Name.size());
+        copy->Category = project->Category;
+        copy->StartDate = std::move(project->StartDate);
+        copy->EndDate = std::move(project->EndDate);
+        copy->Tasks = std::move(project->Tasks);
+        packed.push_back(std::move(copy));
+    }
+    return packed;
+}
+
 // Whether there is a file to load. A link to nothing is not a missing file: it is reported
 // like a file that cannot be read, and never replaced by a save.
 bool ExistsForLoading(const QString &path)
@@ -435,6 +479,7 @@ void TProjects::LoadProjects()
         TProject *current = nullptr; // where task lines go
         QByteArray unescaped;
         std::array<QByteArray, 5> scratch; // one per field read
+        TSharedTexts categories;
         QList<TLoadDrop> &drops = m_projectsState.drops;
         // A project's tasks take what room they need once no more of them can come.
         const auto finishCurrent = [&] {
@@ -483,7 +528,7 @@ void TProjects::LoadProjects()
                         project->Name = v.toByteArray();
                         break;
                     case 2:
-                        project->Category = v.toByteArray();
+                        project->Category = categories.shared(v);
                         break;
                     case 3:
                         project->StartDate = v.toByteArray();
@@ -522,8 +567,10 @@ void TProjects::LoadProjects()
         dropOpen();
         NoteNulCut(reader, m_projectsState);
 
-        reserve(count() + int(loaded.size()));
-        for (std::unique_ptr<TProject> &project : loaded) {
+        std::vector<std::unique_ptr<TProject>> packed = PackedHeaders(loaded);
+        loaded.clear();
+        reserve(count() + int(packed.size()));
+        for (std::unique_ptr<TProject> &project : packed) {
             const QByteArray name = project->Name;
             append(name, std::move(project));
         }

@@ -21,11 +21,13 @@ public:
     TProject(const TProject &) = delete;
     TProject &operator=(const TProject &) = delete;
 
+    // The header first, name and category side by side: walks over the book (the tree's
+    // regrouping) read these two of every project, and then meet one cache line or two.
     QByteArray Name;
-    TTasks Tasks; // key = the task's description when it was added
     QByteArray Category;
     QByteArray StartDate;
     QByteArray EndDate;
+    TTasks Tasks; // key = the task's description when it was added
 
     // ClearTasks, then the eleven default tasks, not done, without notes or dates.
     void AddDefaultTasks();

@@ -8,6 +8,7 @@
 #include "planner/TaskList.h"
 #include "toolkit/DialogRunner.h"
 #include "toolkit/MessageBox.h"
+#include "util/CodePage.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -22,38 +23,11 @@
 
 namespace {
 
-// The nodes whose texts are widest, a few of them, ranked by the sum of their bytes' advances
-// (kerning aside): the widest node is among them.
-class TWidestTexts {
-public:
-    explicit TWidestTexts(const std::array<int, 256> &advances) : m_advance(advances) {}
-    void offer(const QModelIndex &node, const QByteArray &text)
-    {
-        int width = 0;
-        for (const char c : text)
-            width += m_advance[static_cast<unsigned char>(c)];
-        if (m_nodes.size() < kKept) {
-            m_nodes.append({width, node});
-            return;
-        }
-        const auto narrowest = std::min_element(m_nodes.begin(), m_nodes.end(),
-                                                [](const auto &a, const auto &b) { return a.first < b.first; });
-        if (width > narrowest->first)
-            *narrowest = {width, node};
-    }
-    QList<QModelIndex> nodes() const
-    {
-        QList<QModelIndex> nodes;
-        for (const auto &kept : m_nodes)
-            nodes.append(kept.second);
-        return nodes;
-    }
-
-private:
-    static constexpr qsizetype kKept = 16;
-    const std::array<int, 256> &m_advance;
-    QList<std::pair<int, QModelIndex>> m_nodes;
-};
+// Ranks are sums of the bytes' advances; a drawn text differs from its rank by kerning
+// alone, so every node ranked this close to the widest is measured as drawn (in 64ths of a
+// pixel, at most kMeasuredNodes of them).
+constexpr int kRankSlack = 8 * 64;
+constexpr int kMeasuredNodes = 8;
 
 QStyleOptionViewItem NodeOption(const QTreeView &tree)
 {
@@ -119,6 +93,7 @@ void TProjectTree::showMenu(const QPoint &position)
 void TProjectTree::RebuildProjectTree(const QByteArray &selectName)
 {
     showEdit([this] {
+        updateByteAdvances(); // before the regrouping, whose walk ranks the names
         m_model->rebuild();
         fitColumn();
     }, selectName);
@@ -297,30 +272,30 @@ int TProjectTree::nodeWidth(const QModelIndex &node) const
     return indent + tvwMain.itemDelegateForIndex(node)->sizeHint(NodeOption(tvwMain), node).width();
 }
 
-const std::array<int, 256> &TProjectTree::byteAdvances()
+// Each byte's advance in the tree's font, in 64ths of a pixel, made once per font: the model
+// ranks the nodes by them, and no text need be converted to find the widest.
+void TProjectTree::updateByteAdvances()
 {
     const QFont font = tvwMain.font();
     if (m_hasByteAdvances && font == m_byteAdvancesFont)
-        return m_byteAdvances;
-    const QFontMetrics metrics(font);
-    const int wide = metrics.horizontalAdvance(QLatin1Char('W'));
-    // Bytes 0x80..0x9F are not Latin-1: count them as wide letters.
-    for (int c = 0; c < 256; ++c)
-        m_byteAdvances[size_t(c)] = c >= 0x80 && c < 0xA0 ? wide : metrics.horizontalAdvance(QChar(c));
+        return;
+    const QFontMetricsF metrics(font);
+    std::array<int, 256> advances{};
+    for (int c = 1; c < 256; ++c)
+        advances[size_t(c)] = qRound(64 * metrics.horizontalAdvance(FromAnsi(QByteArray(1, char(c)))));
+    m_model->setByteAdvances(advances);
     m_byteAdvancesFont = font;
     m_hasByteAdvances = true;
-    return m_byteAdvances;
 }
 
 // The column as wide as its widest node, so that long names scroll sideways. Only the nodes
-// with the widest texts are measured exactly: asking the view to fit the column measures every
-// node again after each change, which costs as much as the rebuild itself.
+// ranked widest are measured exactly: asking the view to fit the column measures every node
+// again after each change, which costs as much as the rebuild itself.
 void TProjectTree::fitColumn()
 {
-    TWidestTexts widest(byteAdvances());
-    m_model->forEachNode([&](const QModelIndex &node) { widest.offer(node, m_model->nameOf(node)); });
+    updateByteAdvances();
     int width = 0;
-    for (const QModelIndex &node : widest.nodes())
+    for (const QModelIndex &node : m_model->widestNodes(kRankSlack, kMeasuredNodes))
         width = qMax(width, nodeWidth(node));
     tvwMain.setColumnWidth(0, width);
 }

@@ -5,7 +5,6 @@
 #include <QModelIndex>
 #include <QObject>
 
-#include <array>
 #include <functional>
 
 class QHelpEvent;
@@ -45,7 +44,7 @@ private:
     void selectCategoryNode(int index);
     void showEdit(const std::function<void()> &announce, const QByteArray &selectName);
     int nodeWidth(const QModelIndex &node) const;
-    const std::array<int, 256> &byteAdvances();
+    void updateByteAdvances();
     void fitColumn();
     void widenFor(const QModelIndex &node);
     void narrowAfter(int goneWidth);
@@ -63,9 +62,7 @@ private:
     // Owned here, not by the tree: the controller goes before the book, the tree after it.
     TProjectTreeModel *m_model = nullptr;
     QMenu *m_menu = nullptr;
-    // Each byte's advance in the tree's font, made once per font: ranking the nodes by the
-    // sum of their bytes' advances needs no text converted.
-    std::array<int, 256> m_byteAdvances{};
+    // The font the model's byte advances were made for.
     QFont m_byteAdvancesFont;
     bool m_hasByteAdvances = false;
 };

@@ -8,22 +8,62 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
 // Each project is allocated on its own, among its tasks, so a walk over the book waits for
-// memory twice a project: for the project and for its category's bytes. Asking for both some
-// projects ahead lets those waits overlap; the second needs the project fetched already.
-void PrefetchCategory(const TProjects &book, int position)
+// memory at each project (its name and category, which may straddle two cache lines) and at
+// its name's bytes. Asking for both some projects ahead lets those waits overlap; the second
+// needs the project fetched already.
+void PrefetchProject(const TProjects &book, int position)
 {
-    constexpr int kProjectAhead = 16;
-    constexpr int kBytesAhead = 8;
-    if (position + kProjectAhead < book.count())
-        __builtin_prefetch(&book.object(position + kProjectAhead)->Category);
+    constexpr int kProjectAhead = 24;
+    constexpr int kBytesAhead = 12;
+    if (position + kProjectAhead < book.count()) {
+        const TProject *ahead = book.object(position + kProjectAhead);
+        __builtin_prefetch(&ahead->Name);
+        __builtin_prefetch(reinterpret_cast<const char *>(&ahead->Category + 1) - 1);
+    }
     if (position + kBytesAhead < book.count())
-        __builtin_prefetch(book.object(position + kBytesAhead)->Category.constData());
+        __builtin_prefetch(book.object(position + kBytesAhead)->Name.constData());
 }
+
+// The root row of each category text during one walk over the book. Projects loaded from the
+// file share one copy of their category's bytes (see LoadProjects), so the walk meets a few
+// byte blocks again and again: it remembers the root of each block it met by its address and
+// compares texts only for a block it has not met. Equal address and length mean equal bytes
+// while nothing changes, and nothing changes during the walk.
+class TRootsByCategory {
+public:
+    explicit TRootsByCategory(const TStringList &categories)
+    {
+        m_firstRoot.reserve(categories.count());
+        for (int c = 0; c < categories.count(); ++c)
+            if (!m_firstRoot.contains(categories.at(c)))
+                m_firstRoot.insert(categories.at(c), c);
+    }
+    int rootOf(const QByteArray &category)
+    {
+        const char *bytes = category.constData();
+        Seen &seen = m_seen[(quintptr(bytes) >> 4) % kSeen];
+        if (seen.bytes != bytes || seen.size != category.size())
+            seen = {bytes, category.size(), m_firstRoot.value(category, -1)};
+        return seen.root;
+    }
+    int firstRoot(const QByteArray &category) const { return m_firstRoot.value(category, -1); }
+
+private:
+    struct Seen {
+        const char *bytes = nullptr;
+        qsizetype size = -1;
+        int root = -1;
+    };
+    static constexpr size_t kSeen = 256;
+    QHash<QByteArray, int> m_firstRoot;
+    std::array<Seen, kSeen> m_seen{};
+};
 
 } // namespace
 
@@ -42,28 +82,36 @@ void TProjectTreeModel::rebuild()
     endResetModel();
 }
 
+inline int TProjectTreeModel::rankOf(QByteArrayView text) const
+{
+    int rank = 0;
+    for (const char c : text)
+        rank += m_byteAdvances[static_cast<unsigned char>(c)];
+    return rank;
+}
+
 // One walk over the book, so that the order is the book's within each category, into lists
-// reserved at their final sizes. A category listed twice gets the same projects under both of
-// its nodes.
+// reserved at their final sizes; the same walk ranks the names. A category listed twice gets
+// the same projects under both of its nodes.
 void TProjectTreeModel::group()
 {
     const int categories = m_book.Categories.count();
-    QHash<QByteArray, int> firstRoot;
-    firstRoot.reserve(categories);
-    for (int c = 0; c < categories; ++c)
-        if (!firstRoot.contains(m_book.Categories.at(c)))
-            firstRoot.insert(m_book.Categories.at(c), c);
+    TRootsByCategory roots(m_book.Categories);
     const int projects = m_book.count();
     std::vector<int> rootOf(size_t(projects), -1);
     std::vector<int> sizes(size_t(categories), 0);
+    m_nameRanks.resize(size_t(projects));
     for (int p = 0; p < projects; ++p) {
-        PrefetchCategory(m_book, p);
-        const auto found = firstRoot.constFind(m_book.object(p)->Category);
-        if (found != firstRoot.cend()) {
-            rootOf[size_t(p)] = *found;
-            ++sizes[size_t(*found)];
+        PrefetchProject(m_book, p);
+        const TProject &project = *m_book.object(p);
+        m_nameRanks[size_t(p)] = rankOf(project.Name);
+        const int root = roots.rootOf(project.Category);
+        if (root >= 0) {
+            rootOf[size_t(p)] = root;
+            ++sizes[size_t(root)];
         }
     }
+    m_ranksStale = false;
     m_children = QList<QList<int>>(categories);
     for (int c = 0; c < categories; ++c)
         m_children[c].reserve(sizes[size_t(c)]);
@@ -71,10 +119,72 @@ void TProjectTreeModel::group()
         if (rootOf[size_t(p)] >= 0)
             m_children[rootOf[size_t(p)]].append(p);
     for (int c = 0; c < categories; ++c) {
-        const int first = firstRoot.value(m_book.Categories.at(c));
+        const int first = roots.firstRoot(m_book.Categories.at(c));
         if (first != c)
             m_children[c] = m_children.at(first);
     }
+}
+
+void TProjectTreeModel::rankProject(int position)
+{
+    if (m_ranksStale)
+        return;
+    m_nameRanks.resize(size_t(m_book.count()));
+    m_nameRanks[size_t(position)] = rankOf(m_book.object(position)->Name);
+}
+
+void TProjectTreeModel::rankAllProjects() const
+{
+    m_nameRanks.resize(size_t(m_book.count()));
+    for (int p = 0; p < m_book.count(); ++p) {
+        PrefetchProject(m_book, p);
+        m_nameRanks[size_t(p)] = rankOf(m_book.object(p)->Name);
+    }
+    m_ranksStale = false;
+}
+
+// The ranks are made again by the next rebuild's walk, or by the next question for them.
+void TProjectTreeModel::setByteAdvances(const std::array<int, 256> &advances)
+{
+    if (advances == m_byteAdvances)
+        return;
+    m_byteAdvances = advances;
+    m_ranksStale = true;
+}
+
+// Two walks over the kept ranks, none over the book: the widest rank, then the nodes near it.
+QList<QModelIndex> TProjectTreeModel::widestNodes(int slack, int count) const
+{
+    if (m_ranksStale)
+        rankAllProjects();
+    const auto forEachRank = [this](auto visit) {
+        for (int c = 0; c < int(m_children.size()); ++c) {
+            visit(rankOf(m_book.Categories.at(c)), c, -1);
+            const QList<int> &children = m_children.at(c);
+            for (int r = 0; r < int(children.size()); ++r)
+                if (const size_t position = size_t(children.at(r)); position < m_nameRanks.size())
+                    visit(m_nameRanks[position], c, r);
+        }
+    };
+    int widest = 0;
+    forEachRank([&](int rank, int, int) { widest = qMax(widest, rank); });
+    struct Ranked {
+        int rank;
+        int root;
+        int row; // -1 for the root itself
+    };
+    std::vector<Ranked> near;
+    forEachRank([&](int rank, int root, int row) {
+        if (rank >= widest - slack)
+            near.push_back({rank, root, row});
+    });
+    const auto kept = near.begin() + qMin<qsizetype>(count, qsizetype(near.size()));
+    std::partial_sort(near.begin(), kept, near.end(),
+                      [](const Ranked &a, const Ranked &b) { return a.rank > b.rank; });
+    QList<QModelIndex> nodes;
+    for (auto node = near.begin(); node != kept; ++node)
+        nodes.append(node->row < 0 ? categoryNode(node->root) : index(node->row, ColName, categoryNode(node->root)));
+    return nodes;
 }
 
 QList<int> TProjectTreeModel::rootsNamed(const QByteArray &name) const
@@ -151,6 +261,7 @@ QModelIndex TProjectTreeModel::projectNode(int position) const
 void TProjectTreeModel::projectAppended()
 {
     const int position = m_book.count() - 1;
+    rankProject(position);
     const QList<int> roots = rootsNamed(m_book.object(position)->Category);
     if (roots.size() > 1)
         rebuild();
@@ -160,6 +271,7 @@ void TProjectTreeModel::projectAppended()
 
 void TProjectTreeModel::projectChanged(int position, const QByteArray &oldCategory)
 {
+    rankProject(position);
     const QByteArray &category = m_book.object(position)->Category;
     if (category == oldCategory) {
         for (const int root : rootsNamed(category)) {
@@ -196,6 +308,8 @@ void TProjectTreeModel::removeProject(int position, const std::function<void()> 
     if (shown)
         beginRemoveRows(categoryNode(root), row, row);
     removeFromBook();
+    if (!m_ranksStale && size_t(position) < m_nameRanks.size())
+        m_nameRanks.erase(m_nameRanks.begin() + position);
     if (shown)
         m_children[root].removeAt(row);
     // The projects after it moved up one place in the book.

@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QList>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 class TProjects;
 
@@ -49,17 +51,15 @@ public:
     QModelIndex projectNode(int position) const;
     // The last project node in tree order whose text equals name exactly, or an invalid index.
     QModelIndex lastProjectNamed(const QByteArray &name) const;
-    // Every node, roots first in each group (for measuring the widest text).
-    template <typename Visit>
-    void forEachNode(Visit visit) const
-    {
-        for (int c = 0; c < int(m_children.size()); ++c) {
-            const QModelIndex root = categoryNode(c);
-            visit(root);
-            for (int p = 0; p < int(m_children.at(c).size()); ++p)
-                visit(index(p, ColName, root));
-        }
-    }
+
+    // Ranks nodes by the width of their texts without converting any: advances holds each
+    // Windows-1252 byte's advance in the view's font, in any fixed unit. Every project's rank
+    // is kept from then on, by the rebuilds' walk over the book and by the single edits, so
+    // that finding the widest nodes reads no project.
+    void setByteAdvances(const std::array<int, 256> &advances);
+    // The nodes whose texts rank within slack of the widest node's, at most count of them,
+    // widest first.
+    QList<QModelIndex> widestNodes(int slack, int count) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -81,6 +81,9 @@ private:
     void replaceChildren(int root, const QList<int> &children);
     // The project's position in the book, or -1 for a category node.
     int projectPosition(const QModelIndex &node) const;
+    int rankOf(QByteArrayView text) const;
+    void rankProject(int position);
+    void rankAllProjects() const;
 
     const TProjects &m_book;
     // Made once: a style icon made per node costs more than the node itself.
@@ -89,4 +92,9 @@ private:
     // Per root row, the book positions of its projects. A child's internal id is its root
     // row + 1, so 0 marks a root.
     QList<QList<int>> m_children;
+    std::array<int, 256> m_byteAdvances{}; // all 0 until the view sets them: every rank 0
+    // Per book position, the rank of the project's name (the sum of its bytes' advances);
+    // stale after the advances changed, until the next walk over the book.
+    mutable std::vector<int> m_nameRanks;
+    mutable bool m_ranksStale = false;
 };

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -34,6 +35,23 @@ QString Shape(const QAbstractItemModel &model)
                      (children.isEmpty() ? QString() : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
     return roots.join(QLatin1Char(' '));
+}
+
+// The texts of the nodes ranked widest, each byte counting one, in text order.
+QStringList WidestTexts(const TProjectTreeModel &model)
+{
+    QStringList texts;
+    for (const QModelIndex &node : model.widestNodes(0, 16))
+        texts << node.data().toString();
+    texts.sort();
+    return texts;
+}
+
+std::array<int, 256> OnePerByte()
+{
+    std::array<int, 256> advances;
+    advances.fill(1);
+    return advances;
 }
 
 } // namespace
@@ -177,6 +195,7 @@ void TestViewModels::tree_singleEdits()
     AddProject(book, "Orphan", "X");
     AddProject(book, "P3", "A");
     TProjectTreeModel model(book);
+    model.setByteAdvances(OnePerByte());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
     const QStringList words = edit.split(QLatin1Char(' '));
@@ -220,6 +239,9 @@ void TestViewModels::tree_singleEdits()
     QCOMPARE(resetSpy.count(), resets);
     TProjectTreeModel regrouped(book);
     QCOMPARE(Shape(regrouped), shape);
+    // The names' ranks followed the edit: the widest nodes are those of the regrouped book.
+    regrouped.setByteAdvances(OnePerByte());
+    QCOMPARE(WidestTexts(model), WidestTexts(regrouped));
     for (int p = 0; p < book.count(); ++p) {
         const QModelIndex node = model.projectNode(p);
         if (node.isValid())

@@ -54,6 +54,7 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
 {
     setUpList();
     buildMenu();
+
     connect(m_model, &TTaskTableModel::doneToggled, this, &TTaskList::lvwItemsChange);
     connect(w.btnAdd, &QPushButton::clicked, this, &TTaskList::btnAddClick);
     connect(w.btnEdit, &QPushButton::clicked, this, &TTaskList::btnEditClick);
@@ -129,25 +130,14 @@ void TTaskList::ClearProjectDetails()
     w.lblProjName->setText(QStringLiteral("Project Name:  "));
     w.lblStartDate->setText(QStringLiteral("Start Date: "));
     w.lblEndDate->setText(QStringLiteral("End Date: "));
-    setGauge(0, QStringLiteral("0/0 tasks  "));
+    w.MainGauge->setProgress(0, QStringLiteral("0/0 tasks  "));
     m_context.updating = false;
 }
 
 void TTaskList::updateGauge()
 {
     const TProject &project = *m_context.currentProject;
-    setGauge(project.PercentDone(), ProgressCaption(project));
-}
-
-// A progress bar repaints itself at once when its value changes, and the skin's rounded bar
-// paints the page behind it too: a tenth of what selecting a project costs. Its next paint
-// comes with the window's, together with the list and the header.
-void TTaskList::setGauge(int percent, const QString &caption)
-{
-    w.MainGauge->setUpdatesEnabled(false);
-    w.MainGauge->setValue(percent);
-    w.MainGauge->setProgressText(caption);
-    w.MainGauge->setUpdatesEnabled(true);
+    w.MainGauge->setProgress(project.PercentDone(), ProgressCaption(project));
 }
 
 // Only a tick by the user reaches here, never a refill: the task has changed.

@@ -20,6 +20,16 @@ void TGauge::setProgressText(const QString &text)
     update();
 }
 
+void TGauge::setProgress(int value, const QString &text)
+{
+    if (value == this->value() && text == m_progressText)
+        return;
+    m_progressText = text;
+    setUpdatesEnabled(false);
+    setValue(value);
+    setUpdatesEnabled(true); // asks for one paint
+}
+
 QString TGauge::text() const
 {
     // A reset bar (value below the minimum) reads as its minimum rather than losing its text.

@@ -17,6 +17,11 @@ public:
     explicit TGauge(QWidget *parent = nullptr);
 
     void setProgressText(const QString &text);
+    // Value and progress text at once, painted with the window's next paint: setValue alone
+    // repaints at once, and a skinned rounded bar paints the page behind it too, so a caller
+    // that changes the window elsewhere as well would pay for two paints. Nothing is painted
+    // when neither changes.
+    void setProgress(int value, const QString &text);
     QString progressText() const { return m_progressText; }
 
     // The whole caption as drawn: progress text, value, "%".

@@ -13,6 +13,8 @@ private slots:
     void caption_isProgressTextThenValueAndPercent_data();
     void caption_isProgressTextThenValueAndPercent();
     void fresh_readsZeroPercent();
+    void setProgress_paintsWithTheWindowOnlyWhenChanged_data();
+    void setProgress_paintsWithTheWindowOnlyWhenChanged();
     void caption_staysDarkOverTheBar_data();
     void caption_staysDarkOverTheBar();
 };
@@ -30,6 +32,20 @@ int DarkPixelsInTheMiddle(TGauge &gauge)
             dark += qGray(shot.pixel(x, y)) < 90;
     return dark;
 }
+
+// Counts the paints a widget gets.
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -93,6 +109,41 @@ void TestGauge::fresh_readsZeroPercent()
     QCOMPARE(gauge.minimum(), 0);
     QCOMPARE(gauge.maximum(), 100);
     QCOMPARE(gauge.text(), QStringLiteral("0%"));
+}
+
+void TestGauge::setProgress_paintsWithTheWindowOnlyWhenChanged_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("progressText");
+    QTest::addColumn<int>("paints"); // once the window has painted
+    QTest::newRow("value and text change") << 27 << QStringLiteral("3/11 tasks  ") << 1;
+    QTest::newRow("the value alone changes") << 100 << QStringLiteral("0/0 tasks  ") << 1;
+    QTest::newRow("the text alone changes") << 0 << QStringLiteral("0/2 tasks  ") << 1;
+    QTest::newRow("nothing changes") << 0 << QStringLiteral("0/0 tasks  ") << 0;
+}
+
+// Setting the gauge paints nothing at once (the caller changes the window elsewhere too, and
+// all of it paints together), and nothing at all when the gauge shows the same.
+void TestGauge::setProgress_paintsWithTheWindowOnlyWhenChanged()
+{
+    QFETCH(int, value);
+    QFETCH(QString, progressText);
+    QFETCH(int, paints);
+    TGauge gauge;
+    gauge.resize(300, 24);
+    gauge.setProgress(0, QStringLiteral("0/0 tasks  "));
+    gauge.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    QApplication::processEvents();
+    TPaintCounter counter;
+    gauge.installEventFilter(&counter);
+
+    gauge.setProgress(value, progressText);
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(gauge.value(), value);
+    QCOMPARE(gauge.text(), progressText + QString::number(value) + QLatin1Char('%'));
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, paints);
 }
 
 QTEST_MAIN(TestGauge)

@@ -9,6 +9,7 @@
 #include "toolkit/ElidedLabel.h"
 #include "toolkit/Gauge.h"
 #include "toolkit/GridDelegate.h"
+#include "toolkit/LayoutStop.h"
 #include "toolkit/MessageBox.h"
 #include "util/CodePage.h"
 
@@ -54,7 +55,10 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
 {
     setUpList();
     buildMenu();
-
+    // A project shown or left gives the header new texts, which would lay out and repaint
+    // the whole window each time.
+    for (TElidedLabel *label : {w.lblProjName, w.lblStartDate, w.lblEndDate})
+        TLayoutStop::hold(*label);
     connect(m_model, &TTaskTableModel::doneToggled, this, &TTaskList::lvwItemsChange);
     connect(w.btnAdd, &QPushButton::clicked, this, &TTaskList::btnAddClick);
     connect(w.btnEdit, &QPushButton::clicked, this, &TTaskList::btnEditClick);

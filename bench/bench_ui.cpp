@@ -11,12 +11,14 @@
 //   until its list is painted a trivial model of as many rows (texts converted beforehand),
 //                             reset from none to all
 //   leave it                  against resetting that trivial model to no rows
+//   both again until settled  the window thread's processor time until the events the click
+//                             left behind are done (delayed layouts, the paints they ask for)
 //   memory added by selecting it, resident, after the views have been used once (floor 0)
 //   the window's longest stall from leaving it until half a second later, and during a
 //   "Save Changes" that follows (no floor)
 //
-// Every operation starts from a window that has painted what came before, as a click would,
-// and ends with a synchronous repaint of the view, so that work a view defers to its next
+// Every operation starts from a window that has painted what came before, as a click would
+// (the tree scrolled to the node clicked), and ends with a synchronous repaint of the view, so that work a view defers to its next
 // paint is counted on both sides; the program's repaint also paints what else the operation
 // changed in its window (the header, the gauge, the tree's selection). Best of the rounds
 // (default 5).
@@ -45,6 +47,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 
@@ -59,6 +62,29 @@ double BestMs(int rounds, const std::function<void()> &prepare, const std::funct
         timer.start();
         run();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (round == 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+// BestMs in the calling thread's processor time, which waiting for a core does not add to.
+double BestCpuMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        prepare();
+        const double start = ThreadCpuMs();
+        run();
+        const double ms = ThreadCpuMs() - start;
         if (round == 0 || ms < best)
             best = ms;
     }
@@ -310,7 +336,16 @@ int main(int argc, char **argv)
         floorList->viewport()->repaint();
     });
     floorRows.show(false);
-    const double select = BestMs(rounds, settled(leaveBig), selectBig);
+    // A click lands on a node in view: the tree is scrolled to it first, as the user would
+    // (the category is some fifty rows above its project, out of view).
+    const auto inView = [&](const QModelIndex &node, const std::function<void()> &what) {
+        return [&, node, what] {
+            what();
+            tvwMain->scrollTo(node);
+            QApplication::processEvents();
+        };
+    };
+    const double select = BestMs(rounds, inView(bigNode, leaveBig), selectBig);
     const double selectFloor = BestMs(
         rounds, settled([&] { floorRows.show(false); }),
         [&] {
@@ -319,7 +354,7 @@ int main(int argc, char **argv)
         });
     Report("select the 100,000-task project", select, selectFloor);
 
-    const double leave = BestMs(rounds, settled(selectBig), leaveBig);
+    const double leave = BestMs(rounds, inView(categoryNode, selectBig), leaveBig);
     const double leaveFloor = BestMs(
         rounds, settled([&] { floorRows.show(true); }),
         [&] {
@@ -327,6 +362,27 @@ int main(int argc, char **argv)
             floorList->viewport()->repaint();
         });
     Report("leave it (select its category)", leave, leaveFloor);
+
+    // The window thread's processor time from the click until the window has settled: what
+    // the view and the rest of the window do after the timed repaint (a delayed layout of the
+    // list, the paints it asks for) counted too, on both sides.
+    const auto settledCpu = [&](const std::function<void()> &prepare, const std::function<void()> &what) {
+        return BestCpuMs(rounds, prepare, [&] {
+            what();
+            for (int turn = 0; turn < 20; ++turn) // and what each turn's events post
+                QApplication::processEvents();
+        });
+    };
+    Report("select it, until settled (processor)", settledCpu(inView(bigNode, leaveBig), selectBig),
+           settledCpu(settled([&] { floorRows.show(false); }), [&] {
+               floorRows.show(true);
+               floorList->viewport()->repaint();
+           }));
+    Report("leave it, until settled (processor)", settledCpu(inView(categoryNode, selectBig), leaveBig),
+           settledCpu(settled([&] { floorRows.show(true); }), [&] {
+               floorRows.show(false);
+               floorList->viewport()->repaint();
+           }));
 
     // Resident memory added by showing the project, once the views have been used.
     long added = 0;

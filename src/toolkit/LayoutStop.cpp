@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 
-TLayoutStop::TLayoutStop(QWidget &held, QWidget *parent) : QWidget(parent), m_held(held)
+TLayoutStop::TLayoutStop(QWidget &held, QWidget *parent) : QWidget(parent), m_held(&held)
 {
     takeHints();
 }
@@ -26,14 +26,16 @@ TLayoutStop *TLayoutStop::hold(QWidget &held)
 
 bool TLayoutStop::takeHints()
 {
-    const QSize hint = m_held.sizeHint();
-    const QSize minimumHint = m_held.minimumSizeHint();
-    const bool policyChanged = m_held.sizePolicy() != sizePolicy();
+    if (!m_held)
+        return false;
+    const QSize hint = m_held->sizeHint();
+    const QSize minimumHint = m_held->minimumSizeHint();
+    const bool policyChanged = m_held->sizePolicy() != sizePolicy();
     const bool changed = policyChanged || hint != m_hint || minimumHint != m_minimumHint;
     m_hint = hint;
     m_minimumHint = minimumHint;
     if (policyChanged)
-        setSizePolicy(m_held.sizePolicy()); // asks for a layout itself
+        setSizePolicy(m_held->sizePolicy()); // asks for a layout itself
     return changed;
 }
 
@@ -46,6 +48,7 @@ bool TLayoutStop::event(QEvent *event)
 
 void TLayoutStop::resizeEvent(QResizeEvent *event)
 {
-    m_held.setGeometry(rect());
+    if (m_held)
+        m_held->setGeometry(rect());
     QWidget::resizeEvent(event);
 }

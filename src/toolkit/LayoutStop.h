@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QSizePolicy>
 #include <QWidget>
@@ -26,7 +27,7 @@ private:
     // Whether the held widget's hints differ from those last taken; takes them.
     bool takeHints();
 
-    QWidget &m_held;
+    QPointer<QWidget> m_held; // a child: gone only when deleted on its own
     QSize m_hint;
     QSize m_minimumHint;
 };

@@ -61,17 +61,28 @@ quint32 THourEntries::put(QByteArrayView day, QByteArrayView hour, QByteArrayVie
 
 void THourEntries::append(QByteArrayView day, QByteArrayView hour, QByteArrayView action)
 {
+    insertPut(count(), day, hour, action);
+}
+
+void THourEntries::insert(int i, const TToDoHour &entry)
+{
+    Q_ASSERT(i >= 0 && i <= count());
+    insertPut(i, entry.Day, entry.Hour, entry.Action);
+}
+
+void THourEntries::insertPut(int i, QByteArrayView day, QByteArrayView hour, QByteArrayView action)
+{
     const qsizetype oldSize = m_block.size();
     const quint32 offset = put(day, hour, action);
     try {
-        m_offsets.append(offset);
+        m_offsets.insert(i, offset);
     } catch (...) {
         m_block.resize(oldSize);
         throw;
     }
     if (m_index.isBuilt()) {
         try {
-            m_index.inserted(count() - 1, key(count() - 1), [this](int p) { return key(p); });
+            m_index.inserted(i, key(i), [this](int p) { return key(p); });
         } catch (...) {
             m_index.drop(); // the next look-up builds it again
             throw;

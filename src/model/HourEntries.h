@@ -52,7 +52,8 @@ public:
 
     // From views, which must not point into this store.
     void append(QByteArrayView day, QByteArrayView hour, QByteArrayView action);
-    void append(const TToDoHour &entry) { append(entry.Day, entry.Hour, entry.Action); }
+    void append(const TToDoHour &entry) { insert(count(), entry); }
+    void insert(int i, const TToDoHour &entry); // before position i (count() appends)
     void replace(int i, const TToDoHour &replacement);
     void removeAt(int i);
     void clear();
@@ -74,6 +75,7 @@ public:
 private:
     static Entry Decode(const char *entry);
     quint32 put(QByteArrayView day, QByteArrayView hour, QByteArrayView action);
+    void insertPut(int i, QByteArrayView day, QByteArrayView hour, QByteArrayView action);
     void compactIfWasteful();
 
     QByteArray m_block;       // the entries, edited ones in the order of their edits

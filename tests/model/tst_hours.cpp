@@ -121,7 +121,7 @@ void TestHours::saveHours_writesExactBytesAndReadsBack()
     QCOMPARE(DumpHours(loaded), DumpHours(hours));
 }
 
-// Random appends, edits and removals, among keys that differ in letter case only, with actions
+// Random appends, insertions, edits and removals, among keys that differ in letter case only, with actions
 // long enough that edits and removals make the store rewrite its bytes now and then; looked up
 // one by one (through the index, kept up to date) and a few at once (without it).
 void TestHours::store_randomChanges_agreeWithPlainList()
@@ -143,9 +143,12 @@ void TestHours::store_randomChanges_agreeWithPlainList()
                               QByteArray(random.bounded(400), 'a') + QByteArray::number(step));
         const int op = random.bounded(10);
         const int i = expected.isEmpty() ? 0 : random.bounded(int(expected.size()));
-        if (op < 4 || expected.isEmpty()) {
+        if (op < 3 || expected.isEmpty()) {
             hours.append(entry);
             expected.append(entry);
+        } else if (op < 4) { // as undoing a cleared hour puts it back
+            hours.insert(i, entry);
+            expected.insert(i, entry);
         } else if (op < 7) {
             // The day planner edits an entry under its own key, in any letter case; rarely
             // under another key.

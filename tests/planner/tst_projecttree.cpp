@@ -129,7 +129,8 @@ void TestProjectTree::menu_hasItsItemsInOrder()
                                  QStringLiteral("New Project"), QStringLiteral("Edit"),
                                  QStringLiteral("Delete"), QStringLiteral("-"),
                                  QStringLiteral("Export Project..."),
-                                 QStringLiteral("Export All..."), QStringLiteral("Print...")}));
+                                 QStringLiteral("Export All..."), QStringLiteral("Print..."),
+                                 QStringLiteral("-"), QStringLiteral("Undo"), QStringLiteral("Redo")}));
 }
 
 void TestProjectTree::select_projectShowsItAndCategoryClearsDetails()

@@ -300,6 +300,7 @@ private Q_SLOTS:
     void refusedEdits_putNothingOnTheStack();
     void keysInAnOpenDialog_leaveTheHistoryAlone();
     void undoneTaskEdit_inAProjectNotShown_showsItsProject();
+    void treeColumn_fitsTheWidestNameThroughEditsAndUndo();
 };
 
 void TestUndoRedo::eachEdit_undoneAndRedone_inTheWindowAndTheFiles_data()
@@ -591,6 +592,46 @@ void TestUndoRedo::undoneTaskEdit_inAProjectNotShown_showsItsProject()
     QCOMPARE(f.child<QLabel>("lblProjName")->text(), QStringLiteral("Project Name:  Shop"));
     QCOMPARE(frm.projects().object(0)->Tasks.at(0).Description, QByteArray("Write copy"));
     QCOMPARE(frm.projects().object(0)->Tasks.at(0).Notes, QByteArray("Short lines"));
+}
+
+// Long names scroll sideways: the column stays as wide as the widest node, whichever edit,
+// undo or redo took it away or brought it back.
+void TestUndoRedo::treeColumn_fitsTheWidestNameThroughEditsAndUndo()
+{
+    TMainWindowFixture f;
+    f.writeFile(QStringLiteral("categories.dat"), "A\r\n");
+    f.writeFile(QStringLiteral("Projects.dat"), "Header^Short^A^^^\r\nEndProject\r\n"
+                                                "Header^WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW^A^^^\r\nEndProject\r\n");
+    TfrmMain &frm = f.open();
+    QTreeView *tree = Tree(f);
+    const auto fits = [tree] {
+        const int needed = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
+        return tree->columnWidth(0) >= needed && tree->columnWidth(0) <= needed + 8;
+    };
+    QVERIFY(fits());
+    const int wide = tree->columnWidth(0);
+
+    TDialogKeys rename([](QDialog &) { Type(QStringLiteral("Tiny")); Press(Qt::Key_Return); });
+    FocusTreeNode(f, 0, 1);
+    Press(Qt::Key_F2);
+    QVERIFY(!rename.opened.stillOpen);
+    BackToTheWindow(f);
+    QVERIFY(fits());
+    QVERIFY(tree->columnWidth(0) < wide);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(fits());
+    QCOMPARE(tree->columnWidth(0), wide);
+
+    frm.msgMain().scriptAnswers({QMessageBox::Ok});
+    FocusTreeNode(f, 0, 1);
+    Press(Qt::Key_Delete);
+    QVERIFY(fits());
+    QVERIFY(tree->columnWidth(0) < wide);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tree->columnWidth(0), wide);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(fits());
+    QVERIFY(tree->columnWidth(0) < wide);
 }
 
 QTEST_MAIN(TestUndoRedo)

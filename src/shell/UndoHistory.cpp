@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -13,6 +15,29 @@ namespace {
 QString StepTip(const QString &verb, bool can, const QString &step)
 {
     return can ? verb + QLatin1Char(' ') + step : verb;
+}
+
+// A hooked arrow pointing left (undo) or, mirrored, right (redo), drawn once per button; the
+// button greys it out while it is disabled.
+QIcon StepArrow(bool redo)
+{
+    constexpr int kSize = 48;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (redo)
+        painter.setTransform(QTransform(-1, 0, 0, 1, kSize, 0));
+    const QColor blue(0x2a, 0x6d, 0xb5);
+    QPainterPath tail(QPointF(18, 19));
+    tail.cubicTo(QPointF(33, 19), QPointF(41, 25), QPointF(41, 32));
+    tail.cubicTo(QPointF(41, 37), QPointF(38, 40), QPointF(33, 41));
+    painter.setPen(QPen(blue, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tail);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawPolygon(QPolygonF{QPointF(6, 19), QPointF(20, 8), QPointF(20, 30)});
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -38,9 +63,8 @@ TUndoHistory::~TUndoHistory()
 
 void TUndoHistory::setUpButtons(QToolButton &btnUndo, QToolButton &btnRedo)
 {
-    const QStyle &style = *btnUndo.style();
-    btnUndo.setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style.standardIcon(QStyle::SP_ArrowBack)));
-    btnRedo.setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style.standardIcon(QStyle::SP_ArrowForward)));
+    btnUndo.setIcon(StepArrow(false));
+    btnRedo.setIcon(StepArrow(true));
     const auto follow = [this](QToolButton &button, const QString &verb,
                                bool (QUndoStack::*can)() const, QString (QUndoStack::*step)() const) {
         const auto update = [this, &button, verb, can, step] {

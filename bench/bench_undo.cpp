@@ -17,6 +17,7 @@
 
 #include "bench_support.h"
 
+#include "planner/ProjectTree.h"
 #include "planner/ProjectTreeModel.h"
 #include "shell/FMain.h"
 #include "shell/UndoHistory.h"

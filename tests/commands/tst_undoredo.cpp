@@ -4,6 +4,7 @@
 
 #include "common/MainWindowFixture.h"
 #include "common/TypingUser.h"
+#include "planner/EntryDialogFixture.h"
 
 #include "planner/ProjectTree.h"
 #include "shell/UndoHistory.h"
@@ -467,29 +468,35 @@ void TestUndoRedo::toolTips_nameTheStep_andButtonsFollowWhatCanBeDone()
 void TestUndoRedo::refusedEdits_putNothingOnTheStack_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("blank category name") << QStringLiteral("category");
-    QTest::newRow("blank project name") << QStringLiteral("project");
-    QTest::newRow("blank task description") << QStringLiteral("task");
-    QTest::newRow("blank action") << QStringLiteral("hour");
-    QTest::newRow("category already there") << QStringLiteral("same category");
-    QTest::newRow("category with projects") << QStringLiteral("category with projects");
-    QTest::newRow("delete answered Cancel") << QStringLiteral("cancel delete");
-    QTest::newRow("edit task, OK on what was there") << QStringLiteral("unchanged task");
-    QTest::newRow("rename category, OK on what was there") << QStringLiteral("unchanged category");
-    QTest::newRow("clear an empty hour") << QStringLiteral("empty hour");
+    QTest::addColumn<QString>("typed"); // into the dialog's first field, before Enter
+    const QString blank = QStringLiteral("   ");
+    QTest::newRow("blank category name") << QStringLiteral("category") << blank;
+    QTest::newRow("blank project name") << QStringLiteral("project") << blank;
+    QTest::newRow("\"^\" in a project name") << QStringLiteral("project") << QStringLiteral("A^B");
+    QTest::newRow("blank task description") << QStringLiteral("task") << blank;
+    QTest::newRow("a letter Windows-1252 cannot hold") << QStringLiteral("task")
+                                                       << QStringLiteral("Call \u03A9mega");
+    QTest::newRow("blank action") << QStringLiteral("hour") << blank;
+    QTest::newRow("category already there") << QStringLiteral("same category") << QString();
+    QTest::newRow("category with projects") << QStringLiteral("category with projects") << QString();
+    QTest::newRow("delete answered Cancel") << QStringLiteral("cancel delete") << QString();
+    QTest::newRow("edit task, OK on what was there") << QStringLiteral("unchanged task") << QString();
+    QTest::newRow("rename category, OK on what was there") << QStringLiteral("unchanged category") << QString();
+    QTest::newRow("clear an empty hour") << QStringLiteral("empty hour") << QString();
 }
 
 void TestUndoRedo::refusedEdits_putNothingOnTheStack()
 {
     QFETCH(QString, what);
+    QFETCH(QString, typed);
     TMainWindowFixture f;
     TfrmMain &frm = OpenBook(f);
     const QByteArray before = SavedFiles(f);
-    // A blank name is refused with a message; the dialog stays open until Escape.
-    const auto blankThenEscape = [](QDialog &) {
-        Type(QStringLiteral("   "));
-        Press(Qt::Key_Return, Qt::ControlModifier);
+    // The text is refused with a message; the dialog stays open until Escape.
+    const auto blankThenEscape = [typed](QDialog &dialog) {
+        TypeText(Focus(), typed); // key by key, letters beyond ASCII included
         Press(Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
         Press(Qt::Key_Escape);
     };
     std::unique_ptr<TDialogKeys> dialog;
@@ -533,6 +540,8 @@ void TestUndoRedo::refusedEdits_putNothingOnTheStack()
     }
     if (dialog)
         QVERIFY(!dialog->opened.stillOpen);
+    if (!typed.isNull())
+        QCOMPARE(f.messages().size(), 1); // the refusal
     QCOMPARE(frm.undoHistory().stack().count(), 0);
     QVERIFY(!f.child<QToolButton>("btnUndo")->isEnabled());
     QVERIFY(!frm.isModified());

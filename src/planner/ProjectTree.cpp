@@ -250,10 +250,12 @@ void TProjectTree::editProject(const QModelIndex &node)
     m_context.edit(MakeEditProject(*m_context.edits, index, edited));
 }
 
+// The clicked node's own entry is renamed, not the first entry of its name in another letter
+// case (which would take that category's projects along).
 void TProjectTree::editCategory(const QModelIndex &node)
 {
     TStringList &categories = m_context.projects->Categories;
-    const int index = categories.indexOf(m_model->nameOf(node));
+    const int index = categoryRow(node);
     if (index < 0)
         return;
     TfrmCategory dialog(*m_context.msgMain, m_context.dialogParent);
@@ -345,7 +347,14 @@ void TProjectTree::followColumnWidth()
             });
 }
 
-// Root nodes stand in the order of the category list, one for each entry.
+// Root nodes stand in the order of the category list, one for each entry: a root's row is its
+// entry's position.
+int TProjectTree::categoryRow(const QModelIndex &node) const
+{
+    const bool root = node.isValid() && !m_model->isProject(node);
+    return root && node.row() < m_context.projects->Categories.count() ? node.row() : -1;
+}
+
 void TProjectTree::selectCategory(int row)
 {
     const QModelIndex node = m_model->categoryNode(row);
@@ -392,7 +401,9 @@ void TProjectTree::deleteCategory(const QModelIndex &node)
             return;
         }
     }
-    const int index = m_context.projects->Categories.indexOf(name);
+    // The clicked node's own entry goes, not the first entry of its name in another letter
+    // case, whose projects would lose their node.
+    const int index = categoryRow(node);
     if (index < 0)
         return;
     m_context.edit(MakeDeleteCategory(*m_context.edits, index));

@@ -52,6 +52,7 @@ protected:
 
 private:
     QModelIndex selectedNode() const;
+    int categoryRow(const QModelIndex &node) const; // the category list's entry of a root node
     int nodeWidth(const QModelIndex &node) const;
     const std::array<int, 256> &byteAdvances();
     void fitColumn();

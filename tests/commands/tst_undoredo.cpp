@@ -302,6 +302,7 @@ private Q_SLOTS:
     void keysInAnOpenDialog_leaveTheHistoryAlone();
     void undoneTaskEdit_inAProjectNotShown_showsItsProject();
     void treeColumn_fitsTheWidestNameThroughEditsAndUndo();
+    void undoKeysDuringASave_areNotTaken();
 };
 
 void TestUndoRedo::eachEdit_undoneAndRedone_inTheWindowAndTheFiles_data()
@@ -641,6 +642,28 @@ void TestUndoRedo::treeColumn_fitsTheWidestNameThroughEditsAndUndo()
     Press(Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(fits());
     QVERIFY(tree->columnWidth(0) < wide);
+}
+
+// The save writes on a worker thread what the window shows; an undo meanwhile would change
+// the book under it. Keys and clicks that come in while it runs are not taken.
+void TestUndoRedo::undoKeysDuringASave_areNotTaken()
+{
+    TMainWindowFixture f;
+    TfrmMain &frm = OpenBook(f);
+    MakeEdit(f, TEdit::RemoveTask);
+    BackToTheWindow(f);
+    bool pressed = false;
+    QTimer::singleShot(0, &frm, [&] {
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(f.child<QToolButton>("btnUndo"), Qt::LeftButton);
+        pressed = true;
+    });
+    const QByteArray saved = SavedFiles(f);
+    QVERIFY(pressed);
+    QCOMPARE(frm.undoHistory().stack().index(), 1);
+    QVERIFY(!frm.isModified());
+    QVERIFY(!saved.contains("Write copy"));
+    QCOMPARE(frm.projects().object(0)->Tasks.count(), 1);
 }
 
 QTEST_MAIN(TestUndoRedo)

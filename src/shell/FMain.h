@@ -109,6 +109,7 @@ private:
     std::unique_ptr<TLiveUpdate> m_liveUpdate;
     std::unique_ptr<TNewsCheck> m_newsCheck;
     std::unique_ptr<TPlannerViews> m_plannerViews;
-    std::unique_ptr<TUndoHistory> m_undoHistory; // first to go: its steps hold no window parts
+    // Last, so it goes first, before the controllers and the book its steps refer to.
+    std::unique_ptr<TUndoHistory> m_undoHistory;
     bool m_shownBefore = false;
 };

@@ -303,6 +303,7 @@ private Q_SLOTS:
     void undoneTaskEdit_inAProjectNotShown_showsItsProject();
     void treeColumn_fitsTheWidestNameThroughEditsAndUndo();
     void undoKeysDuringASave_areNotTaken();
+    void aStepTakenWhileSaving_leavesTheWindowModified();
 };
 
 void TestUndoRedo::eachEdit_undoneAndRedone_inTheWindowAndTheFiles_data()
@@ -664,6 +665,26 @@ void TestUndoRedo::undoKeysDuringASave_areNotTaken()
     QVERIFY(!frm.isModified());
     QVERIFY(!saved.contains("Write copy"));
     QCOMPARE(frm.projects().object(0)->Tasks.count(), 1);
+}
+
+// What the save wrote is the state when it began; a step that came in meanwhile (here from a
+// timer, touching nothing) is not on disk, and no state of the history is then known saved.
+void TestUndoRedo::aStepTakenWhileSaving_leavesTheWindowModified()
+{
+    TMainWindowFixture f;
+    TfrmMain &frm = OpenBook(f);
+    QUndoStack &stack = frm.undoHistory().stack();
+    MakeEdit(f, TEdit::TickTask);
+    QTimer::singleShot(0, &frm, [&stack] { stack.push(new QUndoCommand(QStringLiteral("Nothing"))); });
+    QVERIFY(frm.btnSaveClick());
+    QCOMPARE(stack.count(), 2);
+    QVERIFY(frm.isModified());
+    stack.undo();
+    QVERIFY(frm.isModified());
+    QVERIFY(frm.btnSaveClick());
+    QVERIFY(!frm.isModified());
+    stack.redo();
+    QVERIFY(frm.isModified());
 }
 
 QTEST_MAIN(TestUndoRedo)

@@ -1,5 +1,6 @@
 #include "planner/DayPlanner.h"
 
+#include "commands/EditCommands.h"
 #include "model/UProjects.h"
 #include "planner/FHour.h"
 #include "planner/PlannerContext.h"
@@ -119,18 +120,11 @@ void TDayPlanner::btnEditHourClick()
         dialog.setName(shown);
         if (RunModal(dialog) == QDialog::Accepted) {
             const QByteArray action = dialog.name();
-            THours &hours = *m_context.hours;
-            const QByteArray key = PlannerKey(day, hour);
-            const int entry = hours.indexOf(key);
             // An action is offered with its line breaks flattened; only a changed text
             // replaces it, so OK on an untouched action keeps its line breaks.
-            if (entry < 0 || action != shown) {
-                if (entry < 0)
-                    hours.append(key, std::make_unique<TToDoHour>(day, hour, action));
-                else
-                    *hours.object(entry) = TToDoHour(day, hour, action);
-                m_context.markModified();
-            }
+            if (m_context.hours->indexOf(PlannerKey(day, hour)) < 0 || action != shown)
+                m_context.edit(MakeEditHour(*m_context.edits,
+                                            {calPlanner.selectedDate(), day, row, hour}, action));
         }
     }
     RefreshDayPlanner();
@@ -143,13 +137,20 @@ void TDayPlanner::btnClearHourClick()
         m_context.msgMain->information(QStringLiteral("Please select an action to delete!"));
         return;
     }
+    const QByteArray day = DayText();
     const QByteArray hour = AnsiOf(lvwToDo.topLevelItem(row)->text(ColHour));
-    const int entry = m_context.hours->indexOf(PlannerKey(DayText(), hour));
-    if (entry < 0)
+    if (m_context.hours->indexOf(PlannerKey(day, hour)) < 0)
         return;
-    m_context.hours->removeAt(entry);
-    m_context.markModified();
+    m_context.edit(MakeClearHour(*m_context.edits, {calPlanner.selectedDate(), day, row, hour}));
+}
+
+// The day on the calendar, its actions read again, the hour's row selected.
+void TDayPlanner::showHour(const QDate &day, int row)
+{
+    calPlanner.setSelectedDate(day);
     RefreshDayPlanner();
+    if (QTreeWidgetItem *item = lvwToDo.topLevelItem(row))
+        lvwToDo.setCurrentItem(item);
 }
 
 void TDayPlanner::calPlannerNumberClick()

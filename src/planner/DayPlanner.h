@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -12,7 +13,8 @@ class QTreeWidget;
 struct TPlannerContext;
 
 // The "Calendar" page: a month calendar chooses a day, 24 hour rows show its actions, and the
-// selected hour's action can be edited (a double click, Enter or F2) or cleared (Delete).
+// selected hour's action can be edited (a double click, Enter or F2) or cleared (Delete), each
+// edit a command on the undo stack.
 class TDayPlanner : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ public:
     void RefreshDayPlanner();
     // The calendar's date as the short date text used in the keys.
     QByteArray DayText() const;
+    // The day on the calendar and the hour row selected, as after an undo there.
+    void showHour(const QDate &day, int row);
 
     void btnEditHourClick();
     void btnClearHourClick();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QModelIndex>
 #include <QObject>
+#include <QPersistentModelIndex>
 
 #include <array>
 #include <functional>
@@ -17,7 +18,8 @@ class TTaskList;
 struct TPlannerContext;
 
 // The "Projects" tree: categories at the root, their projects below; its popup menu and the
-// toolbar's "New Project" create, edit and delete categories and projects.
+// toolbar's "New Project" create, edit and delete categories and projects, each edit a command
+// on the undo stack.
 class TProjectTree : public QObject {
     Q_OBJECT
 
@@ -27,6 +29,14 @@ public:
     // Rebuilds the whole tree and selects the project named selectName, if any.
     void RebuildProjectTree(const QByteArray &selectName);
     void tvwMainChange(const QModelIndex &node);
+
+    // Runs change, which changes the book and tells the model, with the details cleared and
+    // nothing selected.
+    void changeTree(const std::function<void()> &change);
+    // Selection as the user makes it, so that the change handler shows what is selected.
+    void selectProjectNamed(const QByteArray &name); // the last node of that name
+    void selectProject(int position);                 // the node of the book's project
+    void selectCategory(int row);                     // the category's node, opened
 
     void btn1Click();
     void AddProject1Click() { btn1Click(); }
@@ -42,13 +52,12 @@ protected:
 
 private:
     QModelIndex selectedNode() const;
-    void selectCategoryNode(int index);
-    void showEdit(const std::function<void()> &announce, const QByteArray &selectName);
+    int categoryRow(const QModelIndex &node) const; // the category list's entry of a root node
     int nodeWidth(const QModelIndex &node) const;
     const std::array<int, 256> &byteAdvances();
     void fitColumn();
     void widenFor(const QModelIndex &node);
-    void narrowAfter(int goneWidth);
+    void followColumnWidth();
     void buildMenu();
     void showMenu(const QPoint &position);
     bool showClippedName(const QHelpEvent &event);
@@ -68,4 +77,5 @@ private:
     std::array<int, 256> m_byteAdvances{};
     QFont m_byteAdvancesFont;
     bool m_hasByteAdvances = false;
+    QPersistentModelIndex m_widestNode; // the node the column was last fitted or widened to
 };

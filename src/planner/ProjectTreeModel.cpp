@@ -150,7 +150,16 @@ QModelIndex TProjectTreeModel::projectNode(int position) const
 
 void TProjectTreeModel::projectAppended()
 {
-    const int position = m_book.count() - 1;
+    projectInserted(m_book.count() - 1);
+}
+
+void TProjectTreeModel::projectInserted(int position)
+{
+    if (position < m_book.count() - 1)
+        for (QList<int> &children : m_children)
+            for (int &child : children)
+                if (child >= position)
+                    ++child;
     const QList<int> roots = rootsNamed(m_book.object(position)->Category);
     if (roots.size() > 1)
         rebuild();
@@ -213,6 +222,15 @@ void TProjectTreeModel::categoryAppended()
     beginInsertRows({}, row, row);
     m_children.append(positionsIn(m_book.Categories.at(row)));
     endInsertRows();
+}
+
+// Roots after row would move under their projects' persistent indexes, as in removeCategory.
+void TProjectTreeModel::categoryInserted(int row)
+{
+    if (row == int(m_children.size()))
+        categoryAppended();
+    else
+        rebuild();
 }
 
 // The projects went with the entry's new name: every root of either name gets its projects anew.

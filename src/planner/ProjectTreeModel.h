@@ -29,12 +29,17 @@ public:
     // regrouped whole instead.
     // The book's last project is new.
     void projectAppended();
+    // The book's project at position is new (put back where it was, by an undo); the
+    // projects from there on moved one place on.
+    void projectInserted(int position);
     // The project at position changed its name or came from oldCategory.
     void projectChanged(int position, const QByteArray &oldCategory);
     // removeFromBook takes the project at position out of the book, while its node goes.
     void removeProject(int position, const std::function<void()> &removeFromBook);
     // The category list's last entry is new.
     void categoryAppended();
+    // The category list's entry row is new (put back where it was, by an undo).
+    void categoryInserted(int row);
     // The category list's entry row was renamed from oldName, and its projects with it.
     void categoryRenamed(int row, const QByteArray &oldName);
     // removeFromBook takes the category list's entry row out, while its node goes.

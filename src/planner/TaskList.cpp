@@ -1,5 +1,6 @@
 #include "planner/TaskList.h"
 
+#include "commands/EditCommands.h"
 #include "model/UProjects.h"
 #include "planner/FTask.h"
 #include "planner/PlannerContext.h"
@@ -40,6 +41,12 @@ void FillDialogFromTask(TfrmTask &dialog, const TTask &task)
 TTask TaskFromDialog(const TfrmTask &dialog)
 {
     return TTask(dialog.done(), dialog.name(), dialog.notes(), dialog.startDate(), dialog.endDate());
+}
+
+bool SameTask(const TTask &a, const TTask &b)
+{
+    return a.Done == b.Done && a.Description == b.Description && a.Notes == b.Notes &&
+           a.StartDate == b.StartDate && a.EndDate == b.EndDate;
 }
 
 bool IsEditKey(int key)
@@ -150,12 +157,13 @@ void TTaskList::setGauge(int percent, const QString &caption)
     w.MainGauge->setUpdatesEnabled(true);
 }
 
-// Only a tick by the user reaches here, never a refill: the task has changed.
-void TTaskList::lvwItemsChange(int)
+// Only a tick by the user reaches here, never a refill: the task has changed, and the change
+// becomes a step of the undo history.
+void TTaskList::lvwItemsChange(int row)
 {
-    m_context.markModified();
     if (m_context.currentProject)
-        updateGauge();
+        m_context.edit(MakeTickTask(*m_context.edits, *m_context.currentProject, row,
+                                    m_context.currentProject->Tasks.done(row)));
 }
 
 int TTaskList::selectedRow() const
@@ -189,10 +197,8 @@ void TTaskList::btnAddClick()
     dialog.setWindowTitle(QStringLiteral("Add task"));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    m_model->appendTask(dialog.name(), TaskFromDialog(dialog));
-    m_context.markModified();
-    updateGauge();
-    selectRow(m_model->rowCount() - 1); // the new task, so the user sees it
+    // The new task is selected, so the user sees it.
+    m_context.edit(MakeAddTask(*m_context.edits, *m_context.currentProject, TaskFromDialog(dialog)));
 }
 
 void TTaskList::selectRow(int row)
@@ -212,13 +218,14 @@ void TTaskList::btnEditClick()
         return;
     TfrmTask dialog(*m_context.msgMain, m_context.dialogParent);
     dialog.setWindowTitle(QStringLiteral("Edit task"));
-    FillDialogFromTask(dialog, m_context.currentProject->Tasks.at(row));
+    const TTask task = m_context.currentProject->Tasks.at(row);
+    FillDialogFromTask(dialog, task);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    // The task keeps the key it was added with; only its fields change.
-    m_model->replaceTask(row, TaskFromDialog(dialog));
-    m_context.markModified();
-    updateGauge();
+    // OK on what was there is no step to undo. The task keeps the key it was added with.
+    const TTask edited = TaskFromDialog(dialog);
+    if (!SameTask(edited, task))
+        m_context.edit(MakeEditTask(*m_context.edits, *m_context.currentProject, row, edited));
     selectRow(row);
 }
 
@@ -232,11 +239,7 @@ void TTaskList::btnRemoveClick()
                                 QMessageBox::Information,
                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Cancel)
         return;
-    m_context.updating = true;
-    m_model->removeTask(row);
-    updateGauge();
-    m_context.updating = false;
-    m_context.markModified();
+    m_context.edit(MakeRemoveTask(*m_context.edits, *m_context.currentProject, row));
 }
 
 // The Delete key removes the selected task; Enter, F2 and a double click edit it.

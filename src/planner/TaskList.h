@@ -12,7 +12,8 @@ class TTaskTableModel;
 struct TPlannerContext;
 
 // The project header and the "Tasks" page: the current project's name, dates, progress and
-// to-do list, and the commands that add, edit, tick and remove tasks.
+// to-do list, and the handlers that add, edit, tick and remove tasks (each edit a command on
+// the undo stack).
 class TTaskList : public QObject {
     Q_OBJECT
 
@@ -44,6 +45,11 @@ public:
     TTaskTableModel &model() const { return *m_model; }
     QMenu &mnuTasks() const { return *m_menu; }
 
+    // The task at the model's row selected and scrolled to.
+    void selectRow(int row);
+    // The gauge counts the current project's tasks again.
+    void updateGauge();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -51,9 +57,7 @@ private:
     void setUpList();
     void buildMenu();
     void showMenu(const QPoint &position);
-    void updateGauge();
     void setGauge(int percent, const QString &caption);
-    void selectRow(int row);
     int selectedRow() const;
     int selectedRowOrSay(const QString &noTasks, const QString &noSelection);
 

@@ -34,9 +34,13 @@ void TTaskTableModel::setTasks(TTasks *tasks)
 
 void TTaskTableModel::appendTask(const QByteArray &key, const TTask &task)
 {
-    const int row = m_tasks->count();
+    insertTask(m_tasks->count(), key, task);
+}
+
+void TTaskTableModel::insertTask(int row, const QByteArray &key, const TTask &task)
+{
     beginInsertRows({}, row, row);
-    m_tasks->append(key, task);
+    m_tasks->insert(row, key, task);
     endInsertRows();
 }
 
@@ -44,6 +48,15 @@ void TTaskTableModel::replaceTask(int row, const TTask &task)
 {
     m_tasks->replace(row, task);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void TTaskTableModel::setDone(int row, bool done)
+{
+    if (m_tasks->done(row) == done)
+        return;
+    m_tasks->setDone(row, done);
+    const QModelIndex cell = index(row, ColDone);
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
 }
 
 void TTaskTableModel::removeTask(int row)

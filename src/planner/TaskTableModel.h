@@ -26,7 +26,9 @@ public:
 
     // Edits of the list shown, each announced to the views as the rows it touches.
     void appendTask(const QByteArray &key, const TTask &task);
+    void insertTask(int row, const QByteArray &key, const TTask &task); // before row
     void replaceTask(int row, const TTask &task); // the fields; the key stays
+    void setDone(int row, bool done); // not a tick by the user: doneToggled stays silent
     void removeTask(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;

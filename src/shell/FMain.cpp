@@ -6,10 +6,12 @@
 #include "online/LiveUpdate.h"
 #include "online/NewsCheck.h"
 #include "planner/DayPlanner.h"
+#include "planner/PlannerViews.h"
 #include "planner/ProjectTree.h"
 #include "planner/TaskList.h"
 #include "shell/Branding.h"
 #include "shell/SaveChanges.h"
+#include "shell/UndoHistory.h"
 #include "toolkit/EnterKey.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/MessageBox.h"
@@ -73,12 +75,14 @@ TfrmMain::~TfrmMain() = default;
 TProjects &TfrmMain::projects() const { return *m_projects; }
 THours &TfrmMain::hours() const { return *m_hours; }
 
+bool TfrmMain::isModified() const
+{
+    return m_undoHistory->isModified();
+}
+
 void TfrmMain::setModified(bool modified)
 {
-    m_modified = modified;
-    if (modified)
-        ++m_changeCount;
-    setWindowModified(modified);
+    m_undoHistory->setModified(modified);
 }
 
 // The caption carries Qt's placeholder for the modified marker ("Project Zelvo*" while
@@ -107,7 +111,6 @@ void TfrmMain::FormCreate()
 
     m_context.msgMain = m_msgMain;
     m_context.dialogParent = this;
-    m_context.markModified = [this] { setModified(true); };
 
     // The project book loads on a second thread while the day planner loads here: the two
     // share nothing, and a large book then starts in the time of its larger file. Failures
@@ -147,6 +150,7 @@ void TfrmMain::FormCreate()
     m_projectTree = std::make_unique<TProjectTree>(m_context, *m_taskList, *ui->tvwMain);
     m_exportCommands = std::make_unique<TExportCommands>(
         *this, *m_msgMain, *m_projects, *m_hours, *ui->tvwMain, m_projectTree->mnuTree());
+    createUndoHistory();
     createOnlineServices();
     connectCommands();
     m_projectTree->RebuildProjectTree(QByteArray());
@@ -172,6 +176,19 @@ void TfrmMain::layOutWorkArea()
     ui->splMain->setStretchFactor(0, 0);
     ui->splMain->setStretchFactor(1, 1);
     ui->splMain->setSizes({201, width() - 201});
+}
+
+// Every edit is a step of one history; the window's modified marker follows it.
+void TfrmMain::createUndoHistory()
+{
+    m_plannerViews = std::make_unique<TPlannerViews>(
+        m_context, *m_projectTree, *m_taskList, *m_dayPlanner,
+        TPlannerViews::Pages{ui->pgcMain, ui->tsTasks, ui->tsCalendar});
+    m_undoHistory = std::make_unique<TUndoHistory>(
+        TUndoHistory::Controls{this, ui->btnUndo, ui->btnRedo, &m_projectTree->mnuTree()});
+    m_context.edits = &m_plannerViews->target();
+    m_context.undoStack = &m_undoHistory->stack();
+    connect(m_undoHistory.get(), &TUndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
 }
 
 void TfrmMain::createOnlineServices()
@@ -282,11 +299,10 @@ bool TfrmMain::btnSaveClick()
 {
     if (m_saveChanges->isRunning())
         return false;
-    const quint64 changesBefore = m_changeCount;
+    const TUndoHistory::TSavePoint before = m_undoHistory->savePoint();
     if (!m_saveChanges->run())
         return false;
-    if (m_changeCount == changesBefore)
-        setModified(false);
+    m_undoHistory->saved(before);
     return true;
 }
 
@@ -309,7 +325,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 // Asks about unsaved changes; true when the window may close.
 bool TfrmMain::FormCloseQuery()
 {
-    if (m_modified) {
+    if (isModified()) {
         const auto answer =
             m_msgMain->show(QStringLiteral("Save changes before closing?"),
                             QMessageBox::Information,

@@ -4,6 +4,7 @@
 #include "planner/FCategory.h"
 #include "planner/FNewProject.h"
 #include "planner/PlannerContext.h"
+#include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTreeModel.h"
 #include "planner/TaskList.h"
 #include "toolkit/DialogRunner.h"
@@ -70,9 +71,10 @@ QStyleOptionViewItem NodeOption(const QTreeView &tree)
 
 TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeView &tree)
     : m_context(context), m_taskList(taskList), tvwMain(tree),
-      m_model(new TProjectTreeModel(*context.projects, this))
+      m_model(new TProjectTreeModel(*context.projects, this)),
+      m_filter(new TProjectFilterModel(*m_model, this))
 {
-    tvwMain.setModel(m_model);
+    tvwMain.setModel(m_filter);
     tvwMain.setIconSize(QSize(16, 16));
     tvwMain.setIndentation(19);
     tvwMain.setUniformRowHeights(true);
@@ -83,10 +85,10 @@ TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeV
     tvwMain.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     buildMenu();
     connect(tvwMain.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { tvwMainChange(current); });
+            [this](const QModelIndex &current) { tvwMainChange(m_filter->mapToSource(current)); });
     connect(&tvwMain, &QTreeView::customContextMenuRequested, this, &TProjectTree::showMenu);
-    // Every regrouping shows every category open, as the tree always has.
-    connect(m_model, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
+    // Every regrouping, and every narrowing, shows every category open, as the tree always has.
+    connect(m_filter, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
     tvwMain.installEventFilter(this);
     tvwMain.viewport()->installEventFilter(this);
 }
@@ -135,11 +137,15 @@ void TProjectTree::showEdit(const std::function<void()> &announce, const QByteAr
     tvwMain.selectionModel()->clear();
     announce();
     m_context.updating = false;
-    if (!selectName.isEmpty()) {
-        const QModelIndex selected = m_model->lastProjectNamed(selectName);
-        if (selected.isValid())
-            tvwMain.setCurrentIndex(selected);
-    }
+    if (!selectName.isEmpty())
+        selectNode(m_model->lastProjectNamed(selectName));
+}
+
+void TProjectTree::selectNode(const QModelIndex &node)
+{
+    const QModelIndex shown = m_filter->reveal(node);
+    if (shown.isValid())
+        tvwMain.setCurrentIndex(shown);
 }
 
 void TProjectTree::tvwMainChange(const QModelIndex &node)
@@ -163,7 +169,7 @@ void TProjectTree::tvwMainChange(const QModelIndex &node)
 QModelIndex TProjectTree::selectedNode() const
 {
     const QModelIndexList selected = tvwMain.selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QModelIndex() : selected.first();
+    return selected.isEmpty() ? QModelIndex() : m_filter->mapToSource(selected.first());
 }
 
 void TProjectTree::btn1Click()
@@ -211,7 +217,7 @@ void TProjectTree::NewCategory1Click()
     showEdit([&] {
         m_model->categoryAppended();
         const QModelIndex added = m_model->categoryNode(categories.count() - 1);
-        tvwMain.expand(added);
+        tvwMain.expand(m_filter->mapFromSource(added));
         widenFor(added);
     }, QByteArray());
     selectCategoryNode(categories.count() - 1);
@@ -280,7 +286,7 @@ void TProjectTree::editCategory(const QModelIndex &node)
     m_context.markModified();
     showEdit([&] {
         m_model->categoryRenamed(index, oldName);
-        tvwMain.expand(m_model->categoryNode(index));
+        tvwMain.expand(m_filter->mapFromSource(m_model->categoryNode(index)));
         narrowAfter(oldWidth);
         widenFor(m_model->categoryNode(index));
     }, QByteArray());
@@ -344,9 +350,7 @@ void TProjectTree::narrowAfter(int goneWidth)
 // Root nodes stand in the order of the category list, one for each entry.
 void TProjectTree::selectCategoryNode(int index)
 {
-    const QModelIndex node = m_model->categoryNode(index);
-    if (node.isValid())
-        tvwMain.setCurrentIndex(node);
+    selectNode(m_model->categoryNode(index));
 }
 
 void TProjectTree::Delete1Click()

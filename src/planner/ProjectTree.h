@@ -12,6 +12,7 @@ class QHelpEvent;
 class QMenu;
 class QPoint;
 class QTreeView;
+class TProjectFilterModel;
 class TProjectTreeModel;
 class TTaskList;
 struct TPlannerContext;
@@ -35,13 +36,20 @@ public:
     void Delete1Click();
 
     QMenu &mnuTree() const { return *m_menu; }
+    // The book as a tree, and what the view shows of it (all, or narrowed by a find).
     TProjectTreeModel &model() const { return *m_model; }
+    TProjectFilterModel &filter() const { return *m_filter; }
+    QTreeView &view() const { return tvwMain; }
+
+    // The selected node as a node of model(), or an invalid index when none is selected.
+    QModelIndex selectedNode() const;
+    // Selects a node of model() as the user would, showing it first if a find hides it.
+    void selectNode(const QModelIndex &node);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QModelIndex selectedNode() const;
     void selectCategoryNode(int index);
     void showEdit(const std::function<void()> &announce, const QByteArray &selectName);
     int nodeWidth(const QModelIndex &node) const;
@@ -62,6 +70,7 @@ private:
     QTreeView &tvwMain;
     // Owned here, not by the tree: the controller goes before the book, the tree after it.
     TProjectTreeModel *m_model = nullptr;
+    TProjectFilterModel *m_filter = nullptr; // between the view and the model
     QMenu *m_menu = nullptr;
     // Each byte's advance in the tree's font, made once per font: ranking the nodes by the
     // sum of their bytes' advances needs no text converted.

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -102,8 +101,19 @@ bool TProjectFind::isNarrowed() const
     return m_tree.filter().isNarrowed();
 }
 
+// Emptied by the find itself, not by the user: nothing more to do. (Blocking the field's
+// signals instead would leave its clear button showing.)
+void TProjectFind::clearField()
+{
+    m_clearingField = true;
+    edtFind.clear();
+    m_clearingField = false;
+}
+
 void TProjectFind::textChanged(const QString &text)
 {
+    if (m_clearingField)
+        return;
     if (text.isEmpty())
         showAll();
     else
@@ -163,10 +173,7 @@ QList<const TProject *> TProjectFind::projectsHolding(const TSearchText &text)
 void TProjectFind::narrowTo(const QString &caption, std::function<bool(const TProject &)> keep)
 {
     m_pause->stop();
-    if (!edtFind.text().isEmpty()) {
-        const QSignalBlocker quiet(&edtFind);
-        edtFind.clear();
-    }
+    clearField();
     m_taskList.markTasks({});
     m_hint->setText(QStringLiteral("No project matches"));
     narrow(std::move(keep));
@@ -198,10 +205,7 @@ void TProjectFind::narrow(std::function<bool(const TProject &)> keep)
 void TProjectFind::showAll()
 {
     m_pause->stop();
-    if (!edtFind.text().isEmpty()) {
-        const QSignalBlocker quiet(&edtFind);
-        edtFind.clear();
-    }
+    clearField();
     m_narrowedBar->hide();
     edtFind.show();
     m_taskList.markTasks({});

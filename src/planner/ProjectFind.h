@@ -59,6 +59,7 @@ private:
     QList<const TProject *> projectsHolding(const TSearchText &text);
     void narrow(std::function<bool(const TProject &)> keep);
     void updateHint();
+    void clearField();
 
     TPlannerContext &m_context;
     TProjectTree &m_tree;
@@ -72,6 +73,7 @@ private:
     TSearchText m_lastText;
     QList<const TProject *> m_lastHolders;
     bool m_holdersKnown = false;
+    bool m_clearingField = false;
     QSet<const TProject *> m_shown;
     // The node selected before the tree was narrowed (of the tree's model), selected again
     // when everything is shown if nothing is selected then.

@@ -27,6 +27,7 @@ public:
 
     // Rebuilds the whole tree and selects the project named selectName, if any.
     void RebuildProjectTree(const QByteArray &selectName);
+    // The selection moved to node (a node of model()).
     void tvwMainChange(const QModelIndex &node);
 
     void btn1Click();

@@ -3,6 +3,7 @@
 #include "model/UProjects.h"
 #include "util/CodePage.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SSE2__)
@@ -61,16 +62,16 @@ bool TSearchText::matchesAt(const unsigned char *at) const
     return true;
 }
 
-bool TSearchText::isIn(QByteArrayView bytes) const
+qsizetype TSearchText::indexIn(QByteArrayView bytes, qsizetype from) const
 {
     const qsizetype length = m_folded.size();
     if (length == 0)
-        return true;
-    if (bytes.size() < length)
-        return false;
+        return from <= bytes.size() ? from : -1;
+    if (from < 0 || bytes.size() - from < length)
+        return -1;
     const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype lastStart = bytes.size() - length;
-    qsizetype i = 0;
+    qsizetype i = from;
 #if defined(__SSE2__)
     // Sixteen starts at a time: a start is a candidate when its first byte is the first
     // letter and the byte length-1 further on the last letter, in either case.
@@ -83,14 +84,14 @@ bool TSearchText::isIn(QByteArrayView bytes) const
         const __m128i atLast = _mm_or_si128(_mm_cmpeq_epi8(ends, last), _mm_cmpeq_epi8(ends, lastOther));
         for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(atFirst, atLast))); mask; mask &= mask - 1)
             if (matchesAt(h + i + __builtin_ctz(mask)))
-                return true;
+                return i + __builtin_ctz(mask);
     }
 #endif
     const auto &fold = FoldTable();
     for (; i <= lastStart; ++i)
         if (fold[h[i]] == m_first && fold[h[i + length - 1]] == m_last && matchesAt(h + i))
-            return true;
-    return false;
+            return i;
+    return -1;
 }
 
 bool TaskHolds(const TTasks &tasks, int i, const TSearchText &text)
@@ -99,13 +100,47 @@ bool TaskHolds(const TTasks &tasks, int i, const TSearchText &text)
     return text.isIn(task.description) || text.isIn(task.notes);
 }
 
+namespace {
+
+// The task whose entry begins last at or before offset, in a list whose entries lie in order;
+// -1 before the first.
+int TaskAt(const TTasks &tasks, qsizetype offset)
+{
+    int low = 0, high = tasks.count(); // the first task beginning after offset lies in [low, high]
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (tasks.entryOffset(middle) <= offset)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low - 1;
+}
+
+} // namespace
+
 bool ProjectHolds(const TProject &project, const TSearchText &text)
 {
     if (text.isIn(project.Name))
         return true;
     const TTasks &tasks = project.Tasks;
-    for (int i = 0; i < tasks.count(); ++i)
-        if (TaskHolds(tasks, i, text))
+    if (tasks.isEmpty())
+        return false;
+    if (!tasks.entriesInOrder()) {
+        for (int i = 0; i < tasks.count(); ++i)
+            if (TaskHolds(tasks, i, text))
+                return true;
+        return false;
+    }
+    const QByteArrayView block = tasks.block();
+    qsizetype from = tasks.entryOffset(0);
+    for (qsizetype at = text.indexIn(block, from); at >= 0; at = text.indexIn(block, from)) {
+        const int task = TaskAt(tasks, at);
+        if (task >= 0 && TaskHolds(tasks, task, text))
             return true;
+        // Nothing of this task's entry holds the text: on from the next task's.
+        const qsizetype next = task + 1 < tasks.count() ? tasks.entryOffset(task + 1) : block.size();
+        from = std::max(next, at + 1);
+    }
     return false;
 }

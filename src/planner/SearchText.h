@@ -21,7 +21,9 @@ public:
     const QByteArray &folded() const { return m_folded; }
 
     // True when bytes hold the text, ignoring letter case (an empty text is everywhere).
-    bool isIn(QByteArrayView bytes) const;
+    bool isIn(QByteArrayView bytes) const { return indexIn(bytes) >= 0; }
+    // Where the text first stands in bytes at or after from, or -1.
+    qsizetype indexIn(QByteArrayView bytes, qsizetype from = 0) const;
     // True when whatever holds this text also holds other's (this text contains other's).
     bool implies(const TSearchText &other) const;
 
@@ -37,5 +39,7 @@ private:
 
 // Task i's description or notes hold text.
 bool TaskHolds(const TTasks &tasks, int i, const TSearchText &text);
-// The project's name, or one of its tasks' description or notes, holds text.
+// The project's name, or one of its tasks' description or notes, holds text. The tasks' block
+// is looked through at once, and a task is looked at on its own only where the text stands in
+// its entry (it may stand across two fields, or in a date).
 bool ProjectHolds(const TProject &project, const TSearchText &text);

@@ -10,6 +10,7 @@
 #include "toolkit/Gauge.h"
 #include "toolkit/GridDelegate.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/SortHeader.h"
 #include "util/CodePage.h"
 
 #include <QHeaderView>
@@ -71,6 +72,7 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
 void TTaskList::setUpList()
 {
     QTableView &list = *w.lvwItems;
+    list.setHorizontalHeader(new TSortHeader(Qt::Horizontal, &list));
     list.setModel(m_viewModel);
     list.setItemDelegate(new TGridDelegate(&list));
     list.setShowGrid(false); // the delegate draws the grid, as in the other lists

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void editsWhileNarrowed_showTheNewAndTheEditedProject();
     void narrowTo_showsItsCaptionInTheFieldsPlace();
     void searchText_findsTheTextWhereverItStands();
+    void projectHolds_looksInNamesDescriptionsAndNotesOnly_data();
+    void projectHolds_looksInNamesDescriptionsAndNotesOnly();
 };
 
 void TestProjectFind::find_narrowsTheTreeToTheProjectsHoldingTheText_data()
@@ -258,6 +260,39 @@ void TestProjectFind::searchText_findsTheTextWhereverItStands()
             }
         }
     }
+}
+
+void TestProjectFind::projectHolds_looksInNamesDescriptionsAndNotesOnly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("edited"); // the first task edited, its entry out of the list's order
+    QTest::addColumn<bool>("holds");
+    for (const bool edited : {false, true}) {
+        const QByteArray how = edited ? " (after an edit)" : "";
+        QTest::newRow((QByteArray("the name") + how).constData()) << QByteArray("RAFT") << edited << true;
+        QTest::newRow((QByteArray("a description") + how).constData()) << QByteArray("ab") << edited << true;
+        QTest::newRow((QByteArray("notes of the last task") + how).constData()) << QByteArray("GH") << edited << true;
+        QTest::newRow((QByteArray("across description and notes") + how).constData()) << QByteArray("bc") << edited << false;
+        QTest::newRow((QByteArray("in a date") + how).constData()) << QByteArray("1/2") << edited << false;
+        QTest::newRow((QByteArray("nowhere") + how).constData()) << QByteArray("q") << edited << false;
+    }
+}
+
+void TestProjectFind::projectHolds_looksInNamesDescriptionsAndNotesOnly()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, edited);
+    QFETCH(bool, holds);
+    TProject project;
+    project.Name = "Draft";
+    project.Tasks.append("x", TTask(false, "x", "", "11/2/2008", ""));
+    for (int t = 0; t < 40; ++t)
+        project.Tasks.append("ab", TTask(false, "ab", "cd", "", "10/1/2008"));
+    project.Tasks.append("ef", TTask(true, "ef", "gh", "", ""));
+    if (edited)
+        project.Tasks.replace(0, TTask(false, "xy", "", "11/2/2008", ""));
+    QCOMPARE(project.Tasks.entriesInOrder(), !edited);
+    QCOMPARE(ProjectHolds(project, TSearchText(text)), holds);
 }
 
 QTEST_MAIN(TestProjectFind)

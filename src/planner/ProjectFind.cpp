@@ -7,6 +7,7 @@
 #include "planner/ProjectTreeModel.h"
 #include "planner/TaskList.h"
 #include "planner/TaskTableModel.h"
+#include "toolkit/EnterKey.h"
 #include "util/CodePage.h"
 
 #include <QBoxLayout>
@@ -16,7 +17,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTreeView>
 
 TProjectFind::TProjectFind(TPlannerContext &context, TProjectTree &tree, TTaskList &taskList, QLineEdit &field)
@@ -50,12 +51,13 @@ void TProjectFind::buildNarrowedBar()
     m_narrowedCaption->setObjectName(QStringLiteral("lblNarrowed"));
     m_narrowedCaption->setWordWrap(true);
     row->addWidget(m_narrowedCaption, 1);
-    auto *showAllButton = new QToolButton(bar);
+    auto *showAllButton = new QPushButton(bar);
     showAllButton->setObjectName(QStringLiteral("btnShowAll"));
     showAllButton->setText(QStringLiteral("Show all"));
     showAllButton->setToolTip(QStringLiteral("Show all projects (Esc)"));
-    connect(showAllButton, &QToolButton::clicked, this, &TProjectFind::showAll);
+    connect(showAllButton, &QPushButton::clicked, this, &TProjectFind::showAll);
     row->addWidget(showAllButton);
+    ClickButtonsOnEnter(*bar);
     if (auto *group = qobject_cast<QBoxLayout *>(edtFind.parentWidget()->layout()))
         group->insertWidget(group->indexOf(&edtFind), bar);
     bar->hide();

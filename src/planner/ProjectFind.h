@@ -13,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
-class QToolButton;
 class QWidget;
 class TProject;
 class TProjectTree;

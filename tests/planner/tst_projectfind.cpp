@@ -227,7 +227,7 @@ void TestProjectFind::narrowTo_showsItsCaptionInTheFieldsPlace()
     QVERIFY(f.child<QLabel>("lblNarrowed")->isVisible());
     QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Due this week"));
     QVERIFY(!field(f)->isVisible());
-    QTest::mouseClick(f.child<QToolButton>("btnShowAll"), Qt::LeftButton);
+    QTest::mouseClick(f.child<QPushButton>("btnShowAll"), Qt::LeftButton);
     QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
     QVERIFY(field(f)->isVisible());
     QVERIFY(!f.child<QLabel>("lblNarrowed")->isVisible());

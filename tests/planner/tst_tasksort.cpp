@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 
 class TestTaskSort : public QObject {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
 private Q_SLOTS:
     void headerClicks_sortAscendingDescendingThenStored_data();
     void headerClicks_sortAscendingDescendingThenStored();
+    void edit_afterSort_editsTheTaskSeenWhichStaysSelected_data();
     void edit_afterSort_editsTheTaskSeenWhichStaysSelected();
     void remove_afterSort_removesTheTaskSeen();
     void tick_afterSort_ticksTheTaskSeen();
@@ -128,8 +130,17 @@ void TestTaskSort::headerClicks_sortAscendingDescendingThenStored()
     QVERIFY(!frm.isModified());
 }
 
+void TestTaskSort::edit_afterSort_editsTheTaskSeenWhichStaysSelected_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"Enter", "F2", "double click", "right-click menu", "button"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// The first row, "Apple", is the second task: each way of editing offers it and changes it.
 void TestTaskSort::edit_afterSort_editsTheTaskSeenWhichStaysSelected()
 {
+    QFETCH(QString, way);
     TMainWindowFixture f;
     TfrmMain &frm = openShop(f);
     clickHeader(f, 1);
@@ -140,7 +151,22 @@ void TestTaskSort::edit_afterSort_editsTheTaskSeenWhichStaysSelected()
         TMainWindowFixture::setField(dialog, "edtName", QStringLiteral("zucchini"));
         return true;
     });
-    QTest::keyClick(list(f), Qt::Key_Return);
+    const QPoint at = list(f)->visualRect(f.taskRows().index(0, 1)).center();
+    if (way == QLatin1String("Enter")) {
+        QTest::keyClick(list(f), Qt::Key_Return);
+    } else if (way == QLatin1String("F2")) {
+        QTest::keyClick(list(f), Qt::Key_F2);
+    } else if (way == QLatin1String("double click")) {
+        QTest::mouseDClick(list(f)->viewport(), Qt::LeftButton, {}, at);
+    } else if (way == QLatin1String("right-click menu")) {
+        QMenu &menu = frm.taskList().mnuTasks();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, list(f)->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list(f)->viewport(), &request);
+        QTRY_VERIFY(menu.isVisible());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().at(1)).center());
+    } else {
+        QTest::mouseClick(f.child<QPushButton>("btnEdit"), Qt::LeftButton);
+    }
     QCOMPARE(offered, QStringLiteral("Apple"));
     QCOMPARE(description(frm, 1), QStringLiteral("zucchini"));
     QCOMPARE(shown(f), (QStringList{"banana", "cherry", "date", QStringLiteral("\u00E9clair"), "zucchini"}));

@@ -190,14 +190,16 @@ void TProjectFind::narrow(std::function<bool(const TProject &)> keep)
 {
     TProjectFilterModel &filter = m_tree.filter();
     const QModelIndex selected = m_tree.selectedNode();
-    if (!filter.isNarrowed())
+    if (selected.isValid() || !filter.isNarrowed())
         m_selectedBefore = selected;
     const bool showingProject = m_taskList.model().tasks() != nullptr;
     m_context.updating = true;
     filter.narrow(std::move(keep));
     const QModelIndex shown = filter.mapFromSource(selected);
-    if (shown.isValid())
+    if (shown.isValid()) {
         m_tree.view().setCurrentIndex(shown);
+        m_tree.view().scrollTo(shown);
+    }
     m_context.updating = false;
     if (!shown.isValid() && showingProject)
         m_taskList.ClearProjectDetails();

@@ -74,7 +74,7 @@ private:
     bool m_holdersKnown = false;
     bool m_clearingField = false;
     QSet<const TProject *> m_shown;
-    // The node selected before the tree was narrowed (of the tree's model), selected again
-    // when everything is shown if nothing is selected then.
+    // The node last selected when the tree was narrowed (of the tree's model), selected
+    // again when everything is shown if the narrowing has left nothing selected.
     QPersistentModelIndex m_selectedBefore;
 };

@@ -158,6 +158,17 @@ void TestProjectFind::escape_showsEverythingAndTheProjectHiddenByTheFind()
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Shop"));
     QCOMPARE(f.taskRows().rowCount(), 2);
     QVERIFY(!hint(f)->isVisible());
+
+    // A project chosen in the narrowed tree, then hidden by a longer text, is the one that
+    // comes back.
+    typeFind(f, QStringLiteral("p"));
+    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop*,Blog) Print(Flyer)"));
+    selectProject(f, 1, 0);
+    QTest::keyClicks(field(f), QStringLiteral("ost"));
+    QTRY_COMPARE(shape(f), QStringLiteral("Web(Blog)"));
+    QTest::keyClick(field(f), Qt::Key_Escape);
+    QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer*) Video(Trailer)"));
+    QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Flyer"));
 }
 
 void TestProjectFind::clearButton_showsEverythingAgain()

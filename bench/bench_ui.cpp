@@ -26,6 +26,7 @@
 #include "bench_support.h"
 #include "stall_meter.h"
 
+#include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTree.h"
 #include "planner/ProjectTreeModel.h"
 #include "shell/FMain.h"
@@ -204,7 +205,7 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
     double best = 0;
     for (int round = 0; round < 2 * rounds; ++round) {
         target = round % 2 == 0 ? (home + 1) % book.Categories.count() : home;
-        tree.setCurrentIndex(frm.projectTree().model().lastProjectNamed(name));
+        frm.projectTree().selectNode(frm.projectTree().model().lastProjectNamed(name));
         QApplication::processEvents();
         frm.projectTree().Rename1Click();
         tree.viewport()->repaint();
@@ -279,7 +280,9 @@ int main(int argc, char **argv)
     Report("move a project, from the dialog's OK", MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds),
            rebuildFloor);
 
-    const QModelIndex bigNode = frm.projectTree().model().lastProjectNamed(big.Name);
+    // The node as the tree view shows it (the find's filter stands between them).
+    const QModelIndex bigNode =
+        frm.projectTree().filter().mapFromSource(frm.projectTree().model().lastProjectNamed(big.Name));
     const QModelIndex categoryNode = bigNode.parent();
     const auto selectBig = [&] {
         tvwMain->setCurrentIndex(bigNode);

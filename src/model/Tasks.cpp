@@ -1,5 +1,6 @@
 #include "model/Tasks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -16,6 +17,11 @@ TTaskEntry Fields(QByteArrayView key, const TTask &task)
 }
 
 } // namespace
+
+bool TTasks::entriesInOrder() const
+{
+    return std::is_sorted(m_offsets.cbegin(), m_offsets.cend());
+}
 
 TTask TTasks::at(int i) const
 {

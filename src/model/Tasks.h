@@ -45,6 +45,14 @@ public:
     int indexOf(QByteArrayView key) const; // ignoring case, first match, or -1
     int doneCount() const { return m_doneCount; } // kept up to date, no walk over the tasks
 
+    // The block that holds the entries, and where task i's entry begins in it: for scans that
+    // look through the bytes of many tasks at once and then ask whose a place is. The entries
+    // lie in list order, one after the other (bytes no task uses aside), unless an edit or an
+    // insertion has put one out of place since the list was loaded or compacted: entriesInOrder.
+    QByteArrayView block() const { return m_block; }
+    qsizetype entryOffset(int i) const { return m_offsets[i]; }
+    bool entriesInOrder() const;
+
     // The bytes the tasks take (block and offsets, room for more included), and those of the
     // block that no task uses any longer.
     qsizetype storageBytes() const;

@@ -5,6 +5,7 @@
 #include "planner/FCategory.h"
 #include "planner/FNewProject.h"
 #include "planner/PlannerContext.h"
+#include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTreeModel.h"
 #include "planner/TaskList.h"
 #include "toolkit/DialogRunner.h"
@@ -71,9 +72,10 @@ QStyleOptionViewItem NodeOption(const QTreeView &tree)
 
 TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeView &tree)
     : m_context(context), m_taskList(taskList), tvwMain(tree),
-      m_model(new TProjectTreeModel(*context.projects, this))
+      m_model(new TProjectTreeModel(*context.projects, this)),
+      m_filter(new TProjectFilterModel(*m_model, this))
 {
-    tvwMain.setModel(m_model);
+    tvwMain.setModel(m_filter);
     tvwMain.setIconSize(QSize(16, 16));
     tvwMain.setIndentation(19);
     tvwMain.setUniformRowHeights(true);
@@ -84,10 +86,10 @@ TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeV
     tvwMain.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     buildMenu();
     connect(tvwMain.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { tvwMainChange(current); });
+            [this](const QModelIndex &current) { tvwMainChange(m_filter->mapToSource(current)); });
     connect(&tvwMain, &QTreeView::customContextMenuRequested, this, &TProjectTree::showMenu);
-    // Every regrouping shows every category open, as the tree always has.
-    connect(m_model, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
+    // Every regrouping, and every narrowing, shows every category open, as the tree always has.
+    connect(m_filter, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
     followColumnWidth();
     tvwMain.installEventFilter(this);
     tvwMain.viewport()->installEventFilter(this);
@@ -141,17 +143,21 @@ void TProjectTree::selectProjectNamed(const QByteArray &name)
 {
     if (name.isEmpty())
         return;
-    const QModelIndex selected = m_model->lastProjectNamed(name);
-    if (selected.isValid())
-        tvwMain.setCurrentIndex(selected);
+    selectNode(m_model->lastProjectNamed(name));
 }
 
 // The node of the book's project at position (under its category's first node).
 void TProjectTree::selectProject(int position)
 {
-    const QModelIndex node = m_model->projectNode(position);
-    if (node.isValid())
-        tvwMain.setCurrentIndex(node);
+    selectNode(m_model->projectNode(position));
+}
+
+// Selected as the user would; a node a find hides is shown first.
+void TProjectTree::selectNode(const QModelIndex &node)
+{
+    const QModelIndex shown = m_filter->reveal(node);
+    if (shown.isValid())
+        tvwMain.setCurrentIndex(shown);
 }
 
 void TProjectTree::tvwMainChange(const QModelIndex &node)
@@ -175,7 +181,7 @@ void TProjectTree::tvwMainChange(const QModelIndex &node)
 QModelIndex TProjectTree::selectedNode() const
 {
     const QModelIndexList selected = tvwMain.selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QModelIndex() : selected.first();
+    return selected.isEmpty() ? QModelIndex() : m_filter->mapToSource(selected.first());
 }
 
 void TProjectTree::btn1Click()
@@ -360,8 +366,8 @@ void TProjectTree::selectCategory(int row)
     const QModelIndex node = m_model->categoryNode(row);
     if (!node.isValid())
         return;
-    tvwMain.expand(node);
-    tvwMain.setCurrentIndex(node);
+    selectNode(node);
+    tvwMain.expand(tvwMain.currentIndex());
 }
 
 void TProjectTree::Delete1Click()

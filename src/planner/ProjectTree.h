@@ -13,6 +13,7 @@ class QHelpEvent;
 class QMenu;
 class QPoint;
 class QTreeView;
+class TProjectFilterModel;
 class TProjectTreeModel;
 class TTaskList;
 struct TPlannerContext;
@@ -28,6 +29,7 @@ public:
 
     // Rebuilds the whole tree and selects the project named selectName, if any.
     void RebuildProjectTree(const QByteArray &selectName);
+    // The selection moved to node (a node of model()).
     void tvwMainChange(const QModelIndex &node);
 
     // Runs change, which changes the book and tells the model, with the details cleared and
@@ -37,6 +39,10 @@ public:
     void selectProjectNamed(const QByteArray &name); // the last node of that name
     void selectProject(int position);                 // the node of the book's project
     void selectCategory(int row);                     // the category's node, opened
+    // Selects a node of model() as the user would, showing it first if a find hides it.
+    void selectNode(const QModelIndex &node);
+    // The selected node as a node of model(), or an invalid index when none is selected.
+    QModelIndex selectedNode() const;
 
     void btn1Click();
     void AddProject1Click() { btn1Click(); }
@@ -45,13 +51,15 @@ public:
     void Delete1Click();
 
     QMenu &mnuTree() const { return *m_menu; }
+    // The book as a tree, and what the view shows of it (all, or narrowed by a find).
     TProjectTreeModel &model() const { return *m_model; }
+    TProjectFilterModel &filter() const { return *m_filter; }
+    QTreeView &view() const { return tvwMain; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QModelIndex selectedNode() const;
     int categoryRow(const QModelIndex &node) const; // the category list's entry of a root node
     int nodeWidth(const QModelIndex &node) const;
     const std::array<int, 256> &byteAdvances();
@@ -71,6 +79,7 @@ private:
     QTreeView &tvwMain;
     // Owned here, not by the tree: the controller goes before the book, the tree after it.
     TProjectTreeModel *m_model = nullptr;
+    TProjectFilterModel *m_filter = nullptr; // between the view and the model
     QMenu *m_menu = nullptr;
     // Each byte's advance in the tree's font, made once per font: ranking the nodes by the
     // sum of their bytes' advances needs no text converted.

@@ -276,6 +276,12 @@ int TProjectTreeModel::projectPosition(const QModelIndex &node) const
     return m_children.at(root).at(node.row());
 }
 
+const TProject *TProjectTreeModel::projectOf(const QModelIndex &node) const
+{
+    const int position = projectPosition(node);
+    return position >= 0 && position < m_book.count() ? m_book.object(position) : nullptr;
+}
+
 const QByteArray &TProjectTreeModel::nameOf(const QModelIndex &node) const
 {
     static const QByteArray none;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TProject;
 class TProjects;
 
 // The book as a tree of two levels for the "Projects" view: the categories at the root, in
@@ -49,6 +50,8 @@ public:
     // The node's text as the book holds it (Windows-1252), valid until the book changes.
     const QByteArray &nameOf(const QModelIndex &node) const;
     QModelIndex categoryNode(int row) const { return index(row, ColName); }
+    // The book's project of a project node; none for a category node.
+    const TProject *projectOf(const QModelIndex &node) const;
     // The node of the book's project at position under the first root of its category, or an
     // invalid index.
     QModelIndex projectNode(int position) const;

@@ -11,6 +11,7 @@
 #include "toolkit/Gauge.h"
 #include "toolkit/GridDelegate.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/SortHeader.h"
 #include "util/CodePage.h"
 
 #include <QHeaderView>
@@ -57,7 +58,8 @@ bool IsEditKey(int key)
 } // namespace
 
 TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
-    : m_context(context), w(widgets), m_model(new TTaskTableModel(this))
+    : m_context(context), w(widgets), m_model(new TTaskTableModel(this)),
+      m_viewModel(new TTaskSortModel(*m_model, this))
 {
     setUpList();
     buildMenu();
@@ -72,10 +74,13 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
 
 // A report view: whole rows selected one at a time, fixed row heights (so a large project is
 // laid out without measuring its rows), Tab leaves the list instead of walking its cells.
+// A click on a column's header sorts by it, ascending, then descending, then back to the
+// stored order.
 void TTaskList::setUpList()
 {
     QTableView &list = *w.lvwItems;
-    list.setModel(m_model);
+    list.setHorizontalHeader(new TSortHeader(Qt::Horizontal, &list));
+    list.setModel(m_viewModel);
     list.setItemDelegate(new TGridDelegate(&list));
     list.setShowGrid(false); // the delegate draws the grid, as in the other lists
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,7 +94,11 @@ void TTaskList::setUpList()
     list.verticalHeader()->setDefaultSectionSize(TGridDelegate::rowHeight(list));
     QHeaderView &header = *list.horizontalHeader();
     header.setHighlightSections(false);
-    header.setSectionsClickable(false);
+    header.setSectionsClickable(true);
+    header.setSortIndicatorShown(true);
+    header.setSortIndicatorClearable(true);
+    header.setSortIndicator(-1, Qt::AscendingOrder);
+    connect(&header, &QHeaderView::sortIndicatorChanged, m_viewModel, &TTaskSortModel::sort);
     header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Description and notes share the room the fixed columns leave.
     header.setMinimumSectionSize(40);
@@ -122,6 +131,7 @@ void TTaskList::ShowProjectDetails()
     TProject &project = *m_context.currentProject;
     m_context.updating = true;
     m_model->setTasks(&project.Tasks);
+    showFirstMarked();
     w.lblProjName->setText(QStringLiteral("Project Name:  ") + FromAnsi(project.Name));
     w.lblStartDate->setText(QStringLiteral("Start Date:  ") + FromAnsi(project.StartDate));
     w.lblEndDate->setText(QStringLiteral("End Date:  ") + FromAnsi(project.EndDate));
@@ -169,7 +179,7 @@ void TTaskList::lvwItemsChange(int row)
 int TTaskList::selectedRow() const
 {
     const QModelIndexList selected = w.lvwItems->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : m_viewModel->mapToSource(selected.first()).row();
 }
 
 // The selected row, or -1 after saying why there is none.
@@ -203,11 +213,31 @@ void TTaskList::btnAddClick()
 
 void TTaskList::selectRow(int row)
 {
-    const QModelIndex index = m_model->index(row, Column::ColDone);
+    const QModelIndex index = m_viewModel->mapFromSource(m_model->index(row, Column::ColDone));
     if (!index.isValid())
         return;
     w.lvwItems->setCurrentIndex(index);
     w.lvwItems->scrollTo(index);
+}
+
+void TTaskList::markTasks(TTaskSortModel::TMark mark)
+{
+    m_viewModel->setMark(std::move(mark));
+    showFirstMarked();
+}
+
+// The first marked task in the list's order, scrolled into sight; the selection stays.
+void TTaskList::showFirstMarked()
+{
+    if (!m_viewModel->hasMark())
+        return;
+    for (int row = 0; row < m_viewModel->rowCount(); ++row) {
+        const QModelIndex index = m_viewModel->index(row, Column::ColDescription);
+        if (m_viewModel->isMarked(m_viewModel->mapToSource(index).row())) {
+            w.lvwItems->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    }
 }
 
 void TTaskList::btnEditClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/TaskSortModel.h"
+
 #include <QObject>
 
 class QMenu;
@@ -43,10 +45,17 @@ public:
     void btnRemoveClick();
 
     TTaskTableModel &model() const { return *m_model; }
+    // The rows as the list shows them (sorted by a header click, marked by a find).
+    TTaskSortModel &viewModel() const { return *m_viewModel; }
     QMenu &mnuTasks() const { return *m_menu; }
 
-    // The task at the model's row selected and scrolled to.
+    // The task at position row of the current project selected, in sight; and the position of
+    // the selected one, or -1. The list's order may differ from the tasks'.
     void selectRow(int row);
+    int selectedRow() const;
+    // Shows in bold the tasks that mark picks, and brings the first of them into sight; none
+    // ends the marking.
+    void markTasks(TTaskSortModel::TMark mark);
     // The gauge counts the current project's tasks again.
     void updateGauge();
 
@@ -58,12 +67,13 @@ private:
     void buildMenu();
     void showMenu(const QPoint &position);
     void setGauge(int percent, const QString &caption);
-    int selectedRow() const;
+    void showFirstMarked();
     int selectedRowOrSay(const QString &noTasks, const QString &noSelection);
 
     TPlannerContext &m_context;
     Widgets w;
     // Owned here, not by the list: the controller goes before the book, the list after it.
     TTaskTableModel *m_model = nullptr;
+    TTaskSortModel *m_viewModel = nullptr; // between the list and the model
     QMenu *m_menu = nullptr;            // owned by the list
 };

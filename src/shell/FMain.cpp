@@ -7,6 +7,7 @@
 #include "online/NewsCheck.h"
 #include "planner/DayPlanner.h"
 #include "planner/PlannerViews.h"
+#include "planner/ProjectFind.h"
 #include "planner/ProjectTree.h"
 #include "planner/TaskList.h"
 #include "shell/Branding.h"
@@ -148,6 +149,7 @@ void TfrmMain::FormCreate()
         TTaskList::Widgets{ui->lvwItems, ui->lblProjName, ui->lblStartDate, ui->lblEndDate,
                            ui->MainGauge, ui->btnAdd, ui->btnEdit, ui->btnRemove});
     m_projectTree = std::make_unique<TProjectTree>(m_context, *m_taskList, *ui->tvwMain);
+    m_projectFind = std::make_unique<TProjectFind>(m_context, *m_projectTree, *m_taskList, *ui->edtFind);
     m_exportCommands = std::make_unique<TExportCommands>(
         *this, *m_msgMain, *m_projects, *m_hours, *ui->tvwMain, m_projectTree->mnuTree());
     createUndoHistory();

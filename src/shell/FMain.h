@@ -15,6 +15,7 @@ class TfrmMain;
 class QNetworkAccessManager;
 class QTimer;
 class TMessageBox;
+class TProjectFind;
 class TProjectTree;
 class TTaskList;
 class TDayPlanner;
@@ -42,6 +43,7 @@ public:
     THours &hours() const;
     TPlannerContext &context() { return m_context; }
     TProjectTree &projectTree() const { return *m_projectTree; }
+    TProjectFind &projectFind() const { return *m_projectFind; }
     TTaskList &taskList() const { return *m_taskList; }
     TDayPlanner &dayPlanner() const { return *m_dayPlanner; }
     TBranding &branding() const { return *m_brandingView; }
@@ -103,6 +105,7 @@ private:
     TPlannerContext m_context;
     std::unique_ptr<TTaskList> m_taskList;
     std::unique_ptr<TProjectTree> m_projectTree;
+    std::unique_ptr<TProjectFind> m_projectFind;
     std::unique_ptr<TExportCommands> m_exportCommands;
     std::unique_ptr<TDayPlanner> m_dayPlanner;
     std::unique_ptr<TSaveChanges> m_saveChanges;

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QWidget;
+class TDueStatus;
 class TMessageBox;
 class TProject;
 class TProjects;
@@ -19,6 +20,8 @@ struct TPlannerContext {
     bool updating = false;
     TMessageBox *msgMain = nullptr;
     QWidget *dialogParent = nullptr;
+    // Today's date and what is due on it, for the views that show the tasks' status.
+    TDueStatus *dueStatus = nullptr;
     // Every command that changes the book or the store calls this.
     std::function<void()> markModified;
 };

@@ -12,6 +12,7 @@ class QHelpEvent;
 class QMenu;
 class QPoint;
 class QTreeView;
+class TProject;
 class TProjectTreeModel;
 class TTaskList;
 struct TPlannerContext;
@@ -34,6 +35,10 @@ public:
     void Rename1Click();
     void Delete1Click();
 
+    // Selects the first project in tree order that keep accepts, as a click would; false when
+    // there is none.
+    bool selectFirstProject(const std::function<bool(const TProject &)> &keep);
+
     QMenu &mnuTree() const { return *m_menu; }
     TProjectTreeModel &model() const { return *m_model; }
 
@@ -51,7 +56,8 @@ private:
     void narrowAfter(int goneWidth);
     void buildMenu();
     void showMenu(const QPoint &position);
-    bool showClippedName(const QHelpEvent &event);
+    bool showNodeTip(const QHelpEvent &event);
+    void currentTasksChanged();
     void editProject(const QModelIndex &node);
     void editCategory(const QModelIndex &node);
     void deleteProject(const QModelIndex &node);

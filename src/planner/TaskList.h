@@ -4,6 +4,7 @@
 
 class QMenu;
 class QPoint;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TElidedLabel;
@@ -23,6 +24,7 @@ public:
         TElidedLabel *lblStartDate;
         TElidedLabel *lblEndDate;
         TGauge *MainGauge;
+        QLabel *lblOverdue; // "3 overdue" beside the gauge, hidden for none
         QPushButton *btnAdd;
         QPushButton *btnEdit;
         QPushButton *btnRemove;
@@ -52,6 +54,7 @@ private:
     void buildMenu();
     void showMenu(const QPoint &position);
     void updateGauge();
+    void showOverdueCount();
     void setGauge(int percent, const QString &caption);
     void selectRow(int row);
     int selectedRow() const;

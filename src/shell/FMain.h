@@ -18,6 +18,7 @@ class TMessageBox;
 class TProjectTree;
 class TTaskList;
 class TDayPlanner;
+class TDueReminder;
 class TBranding;
 class TSaveChanges;
 class TLiveUpdate;
@@ -98,6 +99,7 @@ private:
     TPlannerContext m_context;
     std::unique_ptr<TTaskList> m_taskList;
     std::unique_ptr<TProjectTree> m_projectTree;
+    std::unique_ptr<TDueReminder> m_dueReminder;
     std::unique_ptr<TExportCommands> m_exportCommands;
     std::unique_ptr<TDayPlanner> m_dayPlanner;
     std::unique_ptr<TSaveChanges> m_saveChanges;

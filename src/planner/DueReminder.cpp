@@ -1,0 +1,47 @@
+#include "planner/DueReminder.h"
+
+#include "model/UProjects.h"
+#include "planner/DueBar.h"
+#include "planner/DueStatus.h"
+
+#include <QEvent>
+#include <QTimer>
+
+TDueReminder::TDueReminder(QWidget &mainPage, TDueBar &bar, const TDueStatus &status,
+                           const TProjects &book, NarrowTo narrowTo)
+    : m_mainPage(mainPage), m_bar(bar), m_status(status), m_book(book),
+      m_narrowTo(std::move(narrowTo))
+{
+    m_bar.setShowAction([this] { narrow(); });
+    m_mainPage.installEventFilter(this);
+}
+
+// The window shows each page once while it opens, whichever it then stays on: the page counts
+// as shown when it still is once the window has settled.
+bool TDueReminder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_mainPage && event->type() == QEvent::Show && !m_reminded)
+        QTimer::singleShot(0, this, &TDueReminder::remindIfShown);
+    return QObject::eventFilter(watched, event);
+}
+
+void TDueReminder::remindIfShown()
+{
+    if (m_reminded || !m_mainPage.isVisible())
+        return;
+    m_reminded = true;
+    m_mainPage.removeEventFilter(this);
+    const TDueCounts due = m_status.bookCounts(m_book);
+    m_bar.showCounts(due.overdue, due.dueToday);
+}
+
+void TDueReminder::narrow()
+{
+    if (!m_narrowTo)
+        return;
+    const TDueStatus &status = m_status;
+    m_narrowTo(QStringLiteral("Overdue or due today"), [&status](const TProject &project) {
+        const TDueCounts due = status.countsOf(project.Tasks);
+        return due.overdue > 0 || due.dueToday > 0;
+    });
+}

@@ -11,6 +11,15 @@
 //   until its list is painted a trivial model of as many rows (texts converted beforehand),
 //                             reset from none to all
 //   leave it                  against resetting that trivial model to no rows
+//   both again without the status colours (the models given no due status), for what the
+//   colours add
+//   what is due in the book,  against a walk over the same tasks reading each one's done flag
+//   counted the first time    and end date bytes
+//   (the due bar's one walk)
+//   the month calendar's      against a walk over the same keys finding each one's "-"
+//   planned days, learnt when
+//   it first shows (1,000,000
+//   hours)
 //   memory added by selecting it, resident, after the views have been used once (floor 0)
 //   the window's longest stall from leaving it until half a second later, and during a
 //   "Save Changes" that follows (no floor)
@@ -26,8 +35,12 @@
 #include "bench_support.h"
 #include "stall_meter.h"
 
+#include "planner/DueStatus.h"
+#include "planner/PlannedDays.h"
 #include "planner/ProjectTree.h"
 #include "planner/ProjectTreeModel.h"
+#include "planner/TaskList.h"
+#include "planner/TaskTableModel.h"
 #include "shell/FMain.h"
 #include "toolkit/DialogRunner.h"
 #include "toolkit/MessageBox.h"
@@ -35,6 +48,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -220,6 +234,49 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
     return best;
 }
 
+// The due bar's walk over the book, each round with counts not yet kept, beside the floor.
+void ReportDueWalk(const TProjects &book, QWidget &window, int rounds)
+{
+    TDueCounts due;
+    const double walk = BestMs(rounds, [] {}, [&] {
+        TDueStatus status(window);
+        due = status.bookCounts(book);
+    });
+    qint64 bytes = 0;
+    const double floor = BestMs(rounds, [] {}, [&] {
+        for (int p = 0; p < book.count(); ++p) {
+            const TTasks &tasks = book.object(p)->Tasks;
+            for (int t = 0; t < tasks.count(); ++t)
+                bytes += tasks.done(t) + tasks.endDate(t).size();
+        }
+    });
+    Report("what is due, the first walk", walk, floor);
+    std::printf("%-38s %d overdue, %d due today (%lld)\n", "", due.overdue, due.dueToday,
+                static_cast<long long>(bytes % 2));
+}
+
+// The calendar's first showing learns which days hold hours, each round in a new calendar.
+void ReportPlannedDays(const THours &hours, int rounds)
+{
+    const double learn = BestMs(rounds, [] {}, [&] {
+        QCalendarWidget calendar;
+        TPlannedDays days(hours, calendar);
+        calendar.show();
+    });
+    qint64 dashes = 0;
+    const double floor = BestMs(rounds, [] {}, [&] {
+        for (int i = 0; i < hours.count(); ++i)
+            dashes += hours.key(i).lastIndexOf('-');
+    });
+    Report("calendar's planned days, first showing", learn, floor);
+    QCalendarWidget calendar;
+    TPlannedDays days(hours, calendar);
+    calendar.show();
+    const double turn = BestMs(rounds, [] {}, [&] { calendar.showNextMonth(); });
+    std::printf("%-38s %9.3f ms   (%lld)\n", "turning the calendar's page", turn,
+                static_cast<long long>(dashes % 2));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -275,6 +332,17 @@ int main(int argc, char **argv)
         floorTree->viewport()->repaint();
     });
     Report("project tree rebuild", rebuild, rebuildFloor);
+    // The same without any status, for what the colours, the marks and the count add.
+    const auto setStatus = [&frm](bool on) {
+        frm.projectTree().model().setDueStatus(on ? frm.context().dueStatus : nullptr);
+        frm.taskList().model().setDueStatus(on ? frm.context().dueStatus : nullptr);
+    };
+    setStatus(false);
+    Report("  rebuild, no status colours", BestMs(rounds, [] { QApplication::processEvents(); }, [&] {
+        frm.projectTree().RebuildProjectTree(QByteArray());
+        tvwMain->viewport()->repaint();
+    }), rebuildFloor);
+    setStatus(true);
     // One of the ordinary projects, beside the large one in the book.
     Report("move a project, from the dialog's OK", MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds),
            rebuildFloor);
@@ -327,6 +395,12 @@ int main(int argc, char **argv)
             floorList->viewport()->repaint();
         });
     Report("leave it (select its category)", leave, leaveFloor);
+
+    setStatus(false);
+    Report("  select it, no status colours", BestMs(rounds, settled(leaveBig), selectBig), selectFloor);
+    setStatus(true);
+    ReportDueWalk(book, floorWindow, rounds);
+    ReportPlannedDays(frm.hours(), rounds);
 
     // Resident memory added by showing the project, once the views have been used.
     long added = 0;

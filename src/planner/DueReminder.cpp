@@ -16,11 +16,12 @@ TDueReminder::TDueReminder(QWidget &mainPage, TDueBar &bar, const TDueStatus &st
     m_mainPage.installEventFilter(this);
 }
 
-// The window shows each page once while it opens, whichever it then stays on: the page counts
-// as shown when it still is once the window has settled.
+// The page counts as shown once it has painted (the window shows each page while it opens,
+// whichever it then stays on); the walk comes after that paint, so start-up does not wait for
+// it.
 bool TDueReminder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_mainPage && event->type() == QEvent::Show && !m_reminded)
+    if (watched == &m_mainPage && event->type() == QEvent::Paint && !m_reminded)
         QTimer::singleShot(0, this, &TDueReminder::remindIfShown);
     return QObject::eventFilter(watched, event);
 }

@@ -234,6 +234,23 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
     return best;
 }
 
+// run's best time with setStatus(true) and with setStatus(false), the two taken in turn.
+void ReportWithAndWithout(const char *what, int rounds, const std::function<void(bool)> &setStatus,
+                          const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    double best[2] = {0, 0};
+    for (int round = 0; round < rounds; ++round)
+        for (const bool on : {true, false}) {
+            setStatus(on);
+            const double ms = BestMs(1, prepare, run);
+            if (round == 0 || ms < best[on ? 0 : 1])
+                best[on ? 0 : 1] = ms;
+        }
+    setStatus(true);
+    std::printf("%-38s %9.1f ms   off %9.1f ms     %5.2fx\n", what, best[0], best[1], best[0] / best[1]);
+    std::fflush(stdout);
+}
+
 // The due bar's walk over the book, each round with counts not yet kept, beside the floor.
 void ReportDueWalk(const TProjects &book, QWidget &window, int rounds)
 {
@@ -332,17 +349,19 @@ int main(int argc, char **argv)
         floorTree->viewport()->repaint();
     });
     Report("project tree rebuild", rebuild, rebuildFloor);
-    // The same without any status, for what the colours, the marks and the count add.
-    const auto setStatus = [&frm](bool on) {
-        frm.projectTree().model().setDueStatus(on ? frm.context().dueStatus : nullptr);
-        frm.taskList().model().setDueStatus(on ? frm.context().dueStatus : nullptr);
+    // The same with and without any status, round by round in turn so that the machine's load
+    // meets both alike: what the colours, the marks and the count add.
+    TDueStatus *const dueStatus = frm.context().dueStatus;
+    const auto setStatus = [&frm, dueStatus](bool on) {
+        frm.context().dueStatus = on ? dueStatus : nullptr; // the header's count
+        frm.projectTree().model().setDueStatus(frm.context().dueStatus);
+        frm.taskList().model().setDueStatus(frm.context().dueStatus);
+        QApplication::processEvents();
     };
-    setStatus(false);
-    Report("  rebuild, no status colours", BestMs(rounds, [] { QApplication::processEvents(); }, [&] {
+    ReportWithAndWithout("  rebuild, status colours on and off", rounds, setStatus, [] { QApplication::processEvents(); }, [&] {
         frm.projectTree().RebuildProjectTree(QByteArray());
         tvwMain->viewport()->repaint();
-    }), rebuildFloor);
-    setStatus(true);
+    });
     // One of the ordinary projects, beside the large one in the book.
     Report("move a project, from the dialog's OK", MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds),
            rebuildFloor);
@@ -396,9 +415,7 @@ int main(int argc, char **argv)
         });
     Report("leave it (select its category)", leave, leaveFloor);
 
-    setStatus(false);
-    Report("  select it, no status colours", BestMs(rounds, settled(leaveBig), selectBig), selectFloor);
-    setStatus(true);
+    ReportWithAndWithout("  select it, status colours on and off", rounds, setStatus, settled(leaveBig), selectBig);
     ReportDueWalk(book, floorWindow, rounds);
     ReportPlannedDays(frm.hours(), rounds);
 

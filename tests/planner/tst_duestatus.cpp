@@ -3,6 +3,7 @@
 // bold days, the bar that says what is due, and how all of it follows edits and midnight.
 
 #include "common/MainWindowFixture.h"
+#include "common/SettingsFile.h"
 #include "common/TypingUser.h"
 
 #include "planner/DueBar.h"
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void calendar_daysWithPlannedHoursAreBold();
     void dueBar_saysWhatIsDue_data();
     void dueBar_saysWhatIsDue();
+    void dueBar_waitsForTheMainPageBehindAWelcomePage();
     void dueBar_showSelectsADueProjectAndCloseHidesIt();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
 };
@@ -420,6 +422,22 @@ void TestDueStatus::dueBar_saysWhatIsDue()
     if (!sentence.isEmpty())
         QCOMPARE(bar->text(), sentence);
     QVERIFY(f.messages().isEmpty());
+}
+
+// A brand's welcome page comes first: the bar is there when its button leads to the main page.
+void TestDueStatus::dueBar_waitsForTheMainPageBehindAWelcomePage()
+{
+    TMainWindowFixture f;
+    WriteSettingsFile(f.dir.path(), "<%%ApplicationName%%>P<%%/ApplicationName%%>\r\n"
+                                    "<%%Welcome1%%><p>Hello</p><%%/Welcome1%%>\r\n");
+    openBook(f, ShopAndBlog(), -1);
+    auto *bar = f.child<TDueBar>("barDue");
+    QTest::qWait(50);
+    QVERIFY(!f.child<QWidget>("stsMain")->isVisible());
+    QVERIFY(bar->isHidden()); // not even waiting to show with its page
+    QTest::mouseClick(f.child<QPushButton>("btnThanks"), Qt::LeftButton);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("2 tasks are overdue and 1 is due today"));
 }
 
 void TestDueStatus::dueBar_showSelectsADueProjectAndCloseHidesIt()

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace TypingUser;
 
 namespace {
@@ -300,8 +302,13 @@ void TestDueStatus::counts_followAddEditTickAndRemove()
     shows(3);
     QCOMPARE(rowColour(f, 8, TTaskTableModel::ColDescription), colours(f).overdueColour());
 
+    // The tree is told, so that it paints the node again.
+    QSignalSpy treeChanges(tree(f)->model(), &QAbstractItemModel::dataChanged);
     QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 0)); // "Late" done
     shows(2);
+    QVERIFY(std::any_of(treeChanges.cbegin(), treeChanges.cend(), [&f](const QList<QVariant> &change) {
+        return change.at(0).toModelIndex() == f.treeNode(0, 0);
+    }));
     QCOMPARE(rowColour(f, 0, TTaskTableModel::ColDescription), colours(f).doneColour());
 
     list(f)->setCurrentIndex(f.taskRows().index(6, 0)); // "Late too" moved on

@@ -36,9 +36,13 @@ void TDueReminder::remindIfShown()
     m_bar.showCounts(due.overdue, due.dueToday);
 }
 
+// The bar first says what is due now: edits since it appeared may have changed that, and when
+// nothing is due any longer it goes.
 void TDueReminder::narrow()
 {
-    if (!m_narrowTo)
+    const TDueCounts due = m_status.bookCounts(m_book);
+    m_bar.showCounts(due.overdue, due.dueToday);
+    if (!m_narrowTo || (due.overdue == 0 && due.dueToday == 0))
         return;
     const TDueStatus &status = m_status;
     m_narrowTo(QStringLiteral("Overdue or due today"), [&status](const TProject &project) {

@@ -13,7 +13,8 @@ class TProjects;
 // Says once per session what is due: when the main page first shows, and the book holds tasks
 // that are overdue or due today (and not done), the bar over the task list says how many.
 // Counting walks the book once, after the page has first painted, and keeps each project's
-// counts for the views. "Show" hands the projects that hold such tasks to narrowTo.
+// counts for the views. "Show" brings the bar's numbers up to date and hands the projects that
+// hold such tasks to narrowTo.
 class TDueReminder : public QObject {
     Q_OBJECT
 

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void dueBar_saysWhatIsDue();
     void dueBar_waitsForTheMainPageBehindAWelcomePage();
     void dueBar_showSelectsADueProjectAndCloseHidesIt();
+    void dueBar_showAfterEdits_saysWhatIsDueNow();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
 };
 
@@ -464,6 +465,22 @@ void TestDueStatus::dueBar_showSelectsADueProjectAndCloseHidesIt()
     QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
     QCOMPARE(QApplication::focusWidget(), tree(f));
+}
+
+// What was due when the bar appeared may be done by the time "Show" is pressed.
+void TestDueStatus::dueBar_showAfterEdits_saysWhatIsDueNow()
+{
+    TMainWindowFixture f;
+    openBook(f, DueProject("Shop", "Web", DueTaskLine(false, "Late", "12/1/2026") + DueTaskLine(false, "Now", "12/13/2026")));
+    auto *bar = f.child<TDueBar>("barDue");
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
+    QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 0));
+    QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
+    QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 1));
+    QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
 }
 
 // The bar is part of the page: it appears without taking the focus or the window's activation,

@@ -234,13 +234,15 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
     return best;
 }
 
-// run's best time with setStatus(true) and with setStatus(false), the two taken in turn.
+// run's best time with setStatus(true) and with setStatus(false), the two taken in turn, each
+// first every other round.
 void ReportWithAndWithout(const char *what, int rounds, const std::function<void(bool)> &setStatus,
                           const std::function<void()> &prepare, const std::function<void()> &run)
 {
     double best[2] = {0, 0};
-    for (int round = 0; round < rounds; ++round)
-        for (const bool on : {true, false}) {
+    for (int round = 0; round < 2 * rounds; ++round)
+        for (const bool first : {true, false}) {
+            const bool on = first == (round % 2 == 0); // each goes first every other round
             setStatus(on);
             const double ms = BestMs(1, prepare, run);
             if (round == 0 || ms < best[on ? 0 : 1])

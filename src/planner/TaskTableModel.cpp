@@ -106,12 +106,14 @@ QVariant TTaskTableModel::data(const QModelIndex &index, int role) const
         return cellText(index.row(), index.column());
     if (role == Qt::CheckStateRole && index.column() == ColDone)
         return m_tasks->done(index.row()) ? Qt::Checked : Qt::Unchecked;
-    if (role == Qt::ForegroundRole)
+    if (role == Qt::ForegroundRole && index.column() != ColDone)
         return statusColour(index.row());
     return {};
 }
 
-// The whole row, so that the status reads along it; other rows keep the list's own colour.
+// Every text of the row, so that the status reads along it; other rows keep the list's own
+// colour. The "Done" cell holds no text: its check box keeps its look (and the view copies
+// no palette for it).
 QVariant TTaskTableModel::statusColour(int row) const
 {
     if (!m_status)

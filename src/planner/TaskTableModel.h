@@ -15,7 +15,7 @@ class TTasks;
 // another project is one reset.
 //
 // With a due status, a task that is overdue is drawn in the skin's warning colour and a done
-// task dimmed (Qt::ForegroundRole of every cell of its row).
+// task dimmed (Qt::ForegroundRole of every text cell of its row).
 class TTaskTableModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -177,7 +177,7 @@ void TestDueStatus::taskRows_showTheirStatus_data()
     QTest::newRow("no date") << 7 << "" << TShown::Plain;
 }
 
-// Every cell of the row carries the row's colour; the dates show as they are stored.
+// Every text of the row carries the row's colour; the dates show as they are stored.
 void TestDueStatus::taskRows_showTheirStatus()
 {
     QFETCH(int, row);
@@ -186,7 +186,7 @@ void TestDueStatus::taskRows_showTheirStatus()
     TMainWindowFixture f;
     openBook(f, ShopAndBlog());
     QCOMPARE(f.taskRows().index(row, TTaskTableModel::ColEndDate).data().toString(), endDate);
-    for (int column = 0; column < TTaskTableModel::ColumnCount; ++column)
+    for (int column = TTaskTableModel::ColDescription; column < TTaskTableModel::ColumnCount; ++column)
         QCOMPARE(rowColour(f, row, column), expected(f, shown));
 }
 
@@ -317,7 +317,7 @@ void TestDueStatus::counts_followAddEditTickAndRemove()
     QTest::keyClick(list(f), Qt::Key_F2);
     QVERIFY(!opened.stillOpen);
     shows(1);
-    QVERIFY(!f.taskRows().index(6, 0).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!f.taskRows().index(6, TTaskTableModel::ColDescription).data(Qt::ForegroundRole).isValid());
 
     list(f)->setCurrentIndex(f.taskRows().index(8, 0));
     QTest::keyClick(list(f), Qt::Key_Delete); // the question answered OK
@@ -334,7 +334,7 @@ void TestDueStatus::midnight_theColoursFollowTheNewDay()
     auto *dayTimer = f.frm->findChild<QTimer *>(QStringLiteral("tmrDay"));
     QVERIFY(dayTimer && dayTimer->isActive());
     QVERIFY(dayTimer->interval() <= 60 * 1000);
-    QVERIFY(!f.taskRows().index(3, 0).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!f.taskRows().index(3, TTaskTableModel::ColDescription).data(Qt::ForegroundRole).isValid());
     dayTimer->setInterval(10);
 
     SetToday(kDueToday.addDays(1));

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void dueBar_waitsForTheMainPageBehindAWelcomePage();
     void dueBar_showSelectsADueProjectAndCloseHidesIt();
     void dueBar_showAfterEdits_saysWhatIsDueNow();
+    void dueBar_closedFromTheKeyboard_focusGoesToTheList();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
 };
 
@@ -465,6 +466,25 @@ void TestDueStatus::dueBar_showSelectsADueProjectAndCloseHidesIt()
     QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
     QCOMPARE(QApplication::focusWidget(), tree(f));
+}
+
+// From the keyboard: Tab reaches the bar's buttons, and closing it hands the focus on to the
+// task list below rather than losing it.
+void TestDueStatus::dueBar_closedFromTheKeyboard_focusGoesToTheList()
+{
+    TMainWindowFixture f;
+    openBook(f, ShopAndBlog(), -1);
+    auto *bar = f.child<TDueBar>("barDue");
+    QTRY_VERIFY(bar->isVisible());
+    tree(f)->setFocus(Qt::TabFocusReason);
+    for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != f.child<QWidget>("btnDueShow"); ++tabs)
+        Press(Qt::Key_Tab); // past the pages' tabs
+    QCOMPARE(QApplication::focusWidget(), f.child<QWidget>("btnDueShow"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.child<QWidget>("btnDueClose"));
+    Press(Qt::Key_Space);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), list(f));
 }
 
 // What was due when the bar appeared may be done by the time "Show" is pressed.

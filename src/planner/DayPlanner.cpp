@@ -3,6 +3,7 @@
 #include "commands/EditCommands.h"
 #include "model/UProjects.h"
 #include "planner/FHour.h"
+#include "planner/PlannedDays.h"
 #include "planner/PlannerContext.h"
 #include "planner/PlannerText.h"
 #include "toolkit/DialogRunner.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 enum HourColumn { ColHour, ColAction };
@@ -38,6 +41,7 @@ TDayPlanner::TDayPlanner(TPlannerContext &context, QCalendarWidget &calendar,
     connect(Timer1, &QTimer::timeout, this, &TDayPlanner::Timer1Timer);
 
     SetUpMonthCalendar(calPlanner);
+    m_plannedDays = new TPlannedDays(*m_context.hours, calPlanner);
     lvwToDo.setItemDelegate(new TGridDelegate(&lvwToDo));
     lvwToDo.header()->setSectionsClickable(false);
     lvwToDo.header()->setStretchLastSection(true);
@@ -94,6 +98,8 @@ void TDayPlanner::RefreshDayPlanner()
             ColAction, entry < 0 ? QString()
                                  : FromAnsi(FlattenLineBreaks(m_context.hours->object(entry)->Action)));
     }
+    m_plannedDays->dayLookedUp(calPlanner.selectedDate(),
+                               std::any_of(entries.cbegin(), entries.cend(), [](int e) { return e >= 0; }));
 }
 
 int TDayPlanner::selectedRow() const

@@ -10,6 +10,7 @@ class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class TPlannedDays;
 struct TPlannerContext;
 
 // The "Calendar" page: a month calendar chooses a day, 24 hour rows show its actions, and the
@@ -55,4 +56,5 @@ private:
     QCalendarWidget &calPlanner;
     QTreeWidget &lvwToDo;
     QTimer *Timer1 = nullptr;
+    TPlannedDays *m_plannedDays = nullptr; // owned by the calendar
 };

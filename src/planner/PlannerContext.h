@@ -6,6 +6,7 @@
 #include <memory>
 
 class QWidget;
+class TDueStatus;
 class TMessageBox;
 class TProject;
 class TProjects;
@@ -30,4 +31,6 @@ struct TPlannerContext {
 
     // Carries out an edit as a step of the undo history.
     void edit(std::unique_ptr<QUndoCommand> command) const { undoStack->push(command.release()); }
+    // Today's date and what is due on it, for the views that show the tasks' status.
+    TDueStatus *dueStatus = nullptr;
 };

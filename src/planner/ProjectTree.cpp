@@ -8,6 +8,7 @@
 #include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTreeModel.h"
 #include "planner/TaskList.h"
+#include "planner/TaskTableModel.h"
 #include "toolkit/DialogRunner.h"
 #include "toolkit/MessageBox.h"
 
@@ -91,6 +92,12 @@ TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeV
     // Every regrouping, and every narrowing, shows every category open, as the tree always has.
     connect(m_filter, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
     followColumnWidth();
+    m_model->setDueStatus(context.dueStatus);
+    // However the shown project's tasks change, its node shows their status.
+    const TTaskTableModel &tasks = taskList.model();
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, &TProjectTree::currentTasksChanged);
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, &TProjectTree::currentTasksChanged);
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, &TProjectTree::currentTasksChanged);
     tvwMain.installEventFilter(this);
     tvwMain.viewport()->installEventFilter(this);
 }
@@ -415,17 +422,34 @@ void TProjectTree::deleteCategory(const QModelIndex &node)
     m_context.edit(MakeDeleteCategory(*m_context.edits, index));
 }
 
-// A name the pane cuts off, on either side, shows whole as the node's tool tip.
-bool TProjectTree::showClippedName(const QHelpEvent &event)
+void TProjectTree::currentTasksChanged()
+{
+    if (!m_context.currentProject)
+        return;
+    int position = -1;
+    if (m_context.projects->FindProjectByName(m_context.currentProject->Name, position) ==
+        m_context.currentProject)
+        m_model->projectTasksChanged(position);
+}
+
+// A name the pane cuts off, on either side, shows whole as the node's tool tip; below it
+// what the node's status says ("3 overdue tasks").
+bool TProjectTree::showNodeTip(const QHelpEvent &event)
 {
     const QModelIndex node = tvwMain.indexAt(event.pos());
     if (!node.isValid())
         return false;
     const QRect cell = tvwMain.visualRect(node);
     const int needed = tvwMain.itemDelegateForIndex(node)->sizeHint(NodeOption(tvwMain), node).width();
-    if (cell.left() >= 0 && cell.left() + needed <= tvwMain.viewport()->width())
+    const bool clipped = cell.left() < 0 || cell.left() + needed > tvwMain.viewport()->width();
+    QStringList lines;
+    if (clipped)
+        lines << node.data(Qt::DisplayRole).toString();
+    if (const QString status = node.data(Qt::ToolTipRole).toString(); !status.isEmpty())
+        lines << status;
+    if (lines.isEmpty())
         return false;
-    QToolTip::showText(event.globalPos(), node.data(Qt::DisplayRole).toString(), tvwMain.viewport(), cell);
+    QToolTip::showText(event.globalPos(), lines.join(QLatin1Char('\n')), tvwMain.viewport(), cell);
     return true;
 }
 
@@ -443,7 +467,7 @@ bool TProjectTree::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == tvwMain.viewport() && event->type() == QEvent::ToolTip) {
-        if (!showClippedName(*static_cast<QHelpEvent *>(event)))
+        if (!showNodeTip(*static_cast<QHelpEvent *>(event)))
             QToolTip::hideText();
         return true;
     }

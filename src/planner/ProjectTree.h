@@ -68,7 +68,8 @@ private:
     void followColumnWidth();
     void buildMenu();
     void showMenu(const QPoint &position);
-    bool showClippedName(const QHelpEvent &event);
+    bool showNodeTip(const QHelpEvent &event);
+    void currentTasksChanged();
     void editProject(const QModelIndex &node);
     void editCategory(const QModelIndex &node);
     void deleteProject(const QModelIndex &node);

@@ -8,12 +8,17 @@
 #include <functional>
 
 class TProject;
+class TDueStatus;
 class TProjects;
 
 // The book as a tree of two levels for the "Projects" view: the categories at the root, in
 // the order of the category list, and under each the projects whose category equals its name
 // exactly, in book order. Texts are converted only when a node is painted; the model holds
 // nothing per node but the project's position in the book.
+//
+// With a due status, a project that holds overdue tasks is drawn in the skin's warning colour
+// with a mark on its icon, and its tool tip says how many; the count is asked for only for
+// the nodes the view paints.
 class TProjectTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -21,6 +26,9 @@ public:
     enum Column { ColName, ColumnCount };
 
     TProjectTreeModel(const TProjects &book, QObject *parent = nullptr);
+
+    // Where the projects' status and colours come from; none shows no status. Not owned.
+    void setDueStatus(const TDueStatus *status);
 
     // Regroups the projects under their categories after the book changed: one reset.
     void rebuild();
@@ -45,6 +53,8 @@ public:
     void categoryRenamed(int row, const QByteArray &oldName);
     // removeFromBook takes the category list's entry row out, while its node goes.
     void removeCategory(int row, const std::function<void()> &removeFromBook);
+    // The tasks of the project at position changed: its nodes may show another status.
+    void projectTasksChanged(int position);
 
     bool isProject(const QModelIndex &node) const { return node.isValid() && node.internalId() != 0; }
     // The node's text as the book holds it (Windows-1252), valid until the book changes.
@@ -57,6 +67,8 @@ public:
     QModelIndex projectNode(int position) const;
     // The last project node in tree order whose text equals name exactly, or an invalid index.
     QModelIndex lastProjectNamed(const QByteArray &name) const;
+    // The project's position in the book, or -1 for a category node.
+    int projectPosition(const QModelIndex &node) const;
     // Every node, roots first in each group (for measuring the widest text).
     template <typename Visit>
     void forEachNode(Visit visit) const
@@ -87,13 +99,17 @@ private:
     void insertChild(int root, int position);
     void removeChild(int root, int position);
     void replaceChildren(int root, const QList<int> &children);
-    // The project's position in the book, or -1 for a category node.
-    int projectPosition(const QModelIndex &node) const;
+    int overdueCount(const QModelIndex &node) const; // 0 without a due status
+    QVariant statusData(const QModelIndex &node, int role) const;
+    // Every project may read differently: a new day or new colours.
+    void statusChanged();
 
     const TProjects &m_book;
     // Made once: a style icon made per node costs more than the node itself.
     QIcon m_categoryIcon; // image 0
     QIcon m_projectIcon;  // image 1
+    QIcon m_overdueIcon;  // image 1 with the warning colour's mark, made anew with the colour
+    const TDueStatus *m_status = nullptr;
     // Per root row, the book positions of its projects. A child's internal id is its root
     // row + 1, so 0 marks a root.
     QList<QList<int>> m_children;

@@ -2,6 +2,8 @@
 
 #include "commands/EditCommands.h"
 #include "model/UProjects.h"
+#include "planner/DueStatus.h"
+#include "planner/DueText.h"
 #include "planner/FTask.h"
 #include "planner/PlannerContext.h"
 #include "planner/PlannerText.h"
@@ -16,6 +18,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -64,6 +67,13 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
     setUpList();
     buildMenu();
     connect(m_model, &TTaskTableModel::doneToggled, this, &TTaskList::lvwItemsChange);
+    // Every change of the rows, whoever makes it, may change what is overdue.
+    m_model->setDueStatus(m_context.dueStatus);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TTaskList::showOverdueCount);
+    w.lblOverdue->hide();
     connect(w.btnAdd, &QPushButton::clicked, this, &TTaskList::btnAddClick);
     connect(w.btnEdit, &QPushButton::clicked, this, &TTaskList::btnEditClick);
     connect(w.btnRemove, &QPushButton::clicked, this, &TTaskList::btnRemoveClick);
@@ -154,6 +164,15 @@ void TTaskList::updateGauge()
 {
     const TProject &project = *m_context.currentProject;
     setGauge(project.PercentDone(), ProgressCaption(project));
+}
+
+void TTaskList::showOverdueCount()
+{
+    const TTasks *tasks = m_model->tasks();
+    const int overdue = tasks && m_context.dueStatus ? m_context.dueStatus->countsOf(*tasks).overdue : 0;
+    if (overdue > 0)
+        w.lblOverdue->setText(OverdueCountText(overdue));
+    w.lblOverdue->setVisible(overdue > 0);
 }
 
 // A progress bar repaints itself at once when its value changes, and the skin's rounded bar

@@ -6,6 +6,7 @@
 
 class QMenu;
 class QPoint;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TElidedLabel;
@@ -26,6 +27,7 @@ public:
         TElidedLabel *lblStartDate;
         TElidedLabel *lblEndDate;
         TGauge *MainGauge;
+        QLabel *lblOverdue; // "3 overdue" beside the gauge, hidden for none
         QPushButton *btnAdd;
         QPushButton *btnEdit;
         QPushButton *btnRemove;
@@ -66,6 +68,7 @@ private:
     void setUpList();
     void buildMenu();
     void showMenu(const QPoint &position);
+    void showOverdueCount();
     void setGauge(int percent, const QString &caption);
     void showFirstMarked();
     int selectedRowOrSay(const QString &noTasks, const QString &noSelection);

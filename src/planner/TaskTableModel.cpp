@@ -1,7 +1,10 @@
 #include "planner/TaskTableModel.h"
 
 #include "model/Tasks.h"
+#include "planner/DueStatus.h"
 #include "util/CodePage.h"
+
+#include <QBrush>
 
 namespace {
 
@@ -30,6 +33,22 @@ void TTaskTableModel::setTasks(TTasks *tasks)
     beginResetModel();
     m_tasks = tasks;
     endResetModel();
+}
+
+void TTaskTableModel::setDueStatus(const TDueStatus *status)
+{
+    if (m_status)
+        disconnect(m_status, nullptr, this, nullptr);
+    m_status = status;
+    if (m_status)
+        connect(m_status, &TDueStatus::changed, this, &TTaskTableModel::statusChanged);
+    statusChanged();
+}
+
+void TTaskTableModel::statusChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ForegroundRole});
 }
 
 void TTaskTableModel::appendTask(const QByteArray &key, const TTask &task)
@@ -100,7 +119,26 @@ QVariant TTaskTableModel::data(const QModelIndex &index, int role) const
         return cellText(index.row(), index.column());
     if (role == Qt::CheckStateRole && index.column() == ColDone)
         return m_tasks->done(index.row()) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && index.column() != ColDone)
+        return statusColour(index.row());
     return {};
+}
+
+// Every text of the row, so that the status reads along it; other rows keep the list's own
+// colour. The "Done" cell holds no text: its check box keeps its look (and the view copies
+// no palette for it).
+QVariant TTaskTableModel::statusColour(int row) const
+{
+    if (!m_status)
+        return {};
+    switch (m_status->statusOf(m_tasks->done(row), m_tasks->endDate(row))) {
+    case TTaskStatus::Overdue:
+        return QBrush(m_status->overdueColour());
+    case TTaskStatus::Done:
+        return QBrush(m_status->doneColour());
+    default:
+        return {};
+    }
 }
 
 QVariant TTaskTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -129,7 +167,9 @@ bool TTaskTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (m_tasks->done(index.row()) == done)
         return true;
     m_tasks->setDone(index.row(), done);
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    // The row's colour follows its done flag.
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1),
+                       {Qt::CheckStateRole, Qt::ForegroundRole});
     Q_EMIT doneToggled(index.row());
     return true;
 }

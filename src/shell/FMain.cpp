@@ -8,6 +8,8 @@
 #include "planner/DayPlanner.h"
 #include "planner/PlannerViews.h"
 #include "planner/ProjectFind.h"
+#include "planner/DueReminder.h"
+#include "planner/DueStatus.h"
 #include "planner/ProjectTree.h"
 #include "planner/TaskList.h"
 #include "shell/Branding.h"
@@ -112,6 +114,7 @@ void TfrmMain::FormCreate()
 
     m_context.msgMain = m_msgMain;
     m_context.dialogParent = this;
+    m_context.dueStatus = new TDueStatus(*this);
 
     // The project book loads on a second thread while the day planner loads here: the two
     // share nothing, and a large book then starts in the time of its larger file. Failures
@@ -147,9 +150,12 @@ void TfrmMain::FormCreate()
     m_taskList = std::make_unique<TTaskList>(
         m_context,
         TTaskList::Widgets{ui->lvwItems, ui->lblProjName, ui->lblStartDate, ui->lblEndDate,
-                           ui->MainGauge, ui->btnAdd, ui->btnEdit, ui->btnRemove});
+                           ui->MainGauge, ui->lblOverdue, ui->btnAdd, ui->btnEdit, ui->btnRemove});
     m_projectTree = std::make_unique<TProjectTree>(m_context, *m_taskList, *ui->tvwMain);
     m_projectFind = std::make_unique<TProjectFind>(m_context, *m_projectTree, *m_taskList, *ui->edtFind);
+    m_dueReminder = std::make_unique<TDueReminder>(
+        *ui->stsMain, *ui->barDue, *m_context.dueStatus, *m_projects,
+        [this](const QString &caption, const TDueReminder::Keep &keep) { m_projectFind->narrowTo(caption, keep); });
     m_exportCommands = std::make_unique<TExportCommands>(
         *this, *m_msgMain, *m_projects, *m_hours, *ui->tvwMain, m_projectTree->mnuTree());
     createUndoHistory();

@@ -19,6 +19,7 @@ class TProjectFind;
 class TProjectTree;
 class TTaskList;
 class TDayPlanner;
+class TDueReminder;
 class TBranding;
 class TSaveChanges;
 class TLiveUpdate;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<TTaskList> m_taskList;
     std::unique_ptr<TProjectTree> m_projectTree;
     std::unique_ptr<TProjectFind> m_projectFind;
+    std::unique_ptr<TDueReminder> m_dueReminder;
     std::unique_ptr<TExportCommands> m_exportCommands;
     std::unique_ptr<TDayPlanner> m_dayPlanner;
     std::unique_ptr<TSaveChanges> m_saveChanges;

@@ -126,12 +126,17 @@ int main(int argc, char **argv)
     auto *lvwItems = frm.findChild<QTableView *>(QStringLiteral("lvwItems"));
     QUndoStack &stack = frm.undoHistory().stack();
     TProject &big = *frm.projects().object(shape.bigProject);
-    const auto painted = [lvwItems](const std::function<void()> &step) {
-        return [lvwItems, step] {
-            step();
-            lvwItems->viewport()->repaint();
-        };
+    // A step of the history until the list is painted, and going back to before it.
+    const auto undo = [&stack, lvwItems] {
+        stack.undo();
+        lvwItems->viewport()->repaint();
     };
+    const auto redo = [&stack, lvwItems] {
+        stack.redo();
+        lvwItems->viewport()->repaint();
+    };
+    // Before each round: the history at step k, whatever the round before left.
+    const auto at = [&stack](int k) { return [&stack, k] { stack.setIndex(k); }; };
 
     QWidget floorWindow;
     floorWindow.resize(frm.size());
@@ -139,7 +144,8 @@ int main(int argc, char **argv)
     auto *floorList = new QTableView(&floorWindow);
     floorList->setGeometry(QRect(0, 0, lvwItems->width(), lvwItems->height()));
     floorList->verticalHeader()->hide();
-    floorList->verticalHeader()->setDefaultSectionSize(lvwItems->verticalHeader()->defaultSectionSize());
+    floorList->verticalHeader()->setDefaultSectionSize(
+        lvwItems->verticalHeader()->defaultSectionSize());
     floorList->setModel(&floorRows);
     floorWindow.show();
     floorRows.show(true);
@@ -150,18 +156,19 @@ int main(int argc, char **argv)
     lvwItems->setCurrentIndex(lvwItems->model()->index(50000, 1));
     {
         const TDialogScriptGuard answer([](QDialog &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("Edited"));
-            QMetaObject::invokeMethod(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), "click");
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("edtName"));
+            name->setText(QStringLiteral("Edited"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
             return dialog.result();
         });
-        QMetaObject::invokeMethod(frm.findChild<QPushButton *>(QStringLiteral("btnEdit")), "click");
+        frm.findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
     }
     if (stack.count() != 1) {
         std::fprintf(stderr, "the task was not edited\n");
         return 1;
     }
-    const double undoEdit = BestOf(rounds, [&] { if (stack.canRedo()) stack.redo(); }, painted([&] { stack.undo(); }));
-    const double redoEdit = BestOf(rounds, [&] { if (stack.canUndo()) stack.undo(); }, painted([&] { stack.redo(); }));
+    const double undoEdit = BestOf(rounds, at(1), undo);
+    const double redoEdit = BestOf(rounds, at(0), redo);
     int flip = 0;
     const double editFloor = BestOf(rounds, [] {}, [&] {
         floorRows.change(50000, (++flip % 2) ? QStringLiteral("Edited") : QStringLiteral("Task"));
@@ -183,20 +190,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the project was not deleted\n");
         return 1;
     }
-    const double undoDelete = BestOf(rounds, [&] { if (stack.canRedo()) stack.redo(); }, painted([&] { stack.undo(); }));
+    const double undoDelete = BestOf(rounds, at(2), undo);
+    if (frm.projects().count() != shape.projects || frm.projects().object(shape.bigProject) != &big) {
+        std::fprintf(stderr, "the project did not come back in its place\n");
+        return 1;
+    }
     const double showFloor = BestOf(rounds, [&] { floorRows.show(false); }, [&] {
         floorRows.show(true);
         floorList->viewport()->repaint();
     });
-    const double redoDelete = BestOf(rounds, [&] { if (stack.canUndo()) stack.undo(); }, painted([&] { stack.redo(); }));
+    const double redoDelete = BestOf(rounds, at(1), redo);
     const double hideFloor = BestOf(rounds, [&] { floorRows.show(true); }, [&] {
         floorRows.show(false);
         floorList->viewport()->repaint();
     });
     Line("undo deleting it, until shown", undoDelete, showFloor);
     Line("redo the delete", redoDelete, hideFloor);
-    std::printf("%-40s %9ld KiB   a copy of its tasks: %lld KiB\n", "memory the delete's step holds",
-                heldKb, static_cast<long long>(taskBytes / 1024));
+    std::printf("%-40s %9ld KiB   a copy of its tasks: %lld KiB\n",
+                "memory the delete's step holds", heldKb, static_cast<long long>(taskBytes / 1024));
     std::fflush(stdout);
     _exit(0); // skip tearing down a million objects
 }

@@ -10,10 +10,12 @@ namespace {
 class TClearHourCommand : public QUndoCommand {
 public:
     TClearHourCommand(TEditTarget &target, const THourPlace &place)
-        : m(target), m_place(place), m_entry(target.hours.indexOf(PlannerKey(place.day, place.hour))),
+        : m(target), m_place(place),
+          m_entry(target.hours.indexOf(PlannerKey(place.day, place.hour))),
           m_key(target.hours.key(m_entry))
     {
-        setText(QStringLiteral("Clear action at %1 on %2").arg(FromAnsi(place.hour), FromAnsi(place.day)));
+        setText(QStringLiteral("Clear action at %1 on %2")
+                    .arg(FromAnsi(place.hour), FromAnsi(place.day)));
     }
 
     void redo() override

@@ -18,7 +18,8 @@ public:
     void redo() override
     {
         TStringList &categories = m.projects.Categories;
-        m.views.changeTree([&] { m.tree.removeCategory(m_row, [&] { categories.removeAt(m_row); }); });
+        m.views.changeTree(
+            [&] { m.tree.removeCategory(m_row, [&] { categories.removeAt(m_row); }); });
     }
 
     void undo() override

@@ -12,7 +12,8 @@ public:
     TDeleteProjectCommand(TEditTarget &target, int position)
         : m(target), m_position(position), m_key(target.projects.key(position))
     {
-        setText(QStringLiteral("Delete project %1").arg(StepName(target.projects.object(position)->Name)));
+        const QByteArray &name = target.projects.object(position)->Name;
+        setText(QStringLiteral("Delete project %1").arg(StepName(name)));
     }
 
     void redo() override

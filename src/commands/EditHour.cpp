@@ -13,7 +13,8 @@ public:
         : m(target), m_place(place), m_key(PlannerKey(place.day, place.hour)),
           m_after(place.day, place.hour, action)
     {
-        setText(QStringLiteral("Edit action at %1 on %2").arg(FromAnsi(place.hour), FromAnsi(place.day)));
+        setText(QStringLiteral("Edit action at %1 on %2")
+                    .arg(FromAnsi(place.hour), FromAnsi(place.day)));
         m_entry = target.hours.indexOf(m_key);
         m_created = m_entry < 0;
         if (m_created)

@@ -14,7 +14,8 @@ public:
     TRenameCategoryCommand(TEditTarget &target, int row, const QByteArray &newName)
         : m(target), m_row(row), m_oldName(target.projects.Categories.at(row)), m_newName(newName)
     {
-        setText(QStringLiteral("Rename category %1 to %2").arg(StepName(m_oldName), StepName(newName)));
+        setText(QStringLiteral("Rename category %1 to %2")
+                    .arg(StepName(m_oldName), StepName(newName)));
         const TProjects &book = target.projects;
         for (int p = 0; p < book.count(); ++p)
             if (book.object(p)->Category == m_oldName)

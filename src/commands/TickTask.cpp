@@ -12,8 +12,9 @@ public:
     TTickTaskCommand(TEditTarget &target, TProject &project, int row, bool done)
         : m(target), m_project(project), m_row(row), m_done(done)
     {
-        setText((done ? QStringLiteral("Mark task %1 done") : QStringLiteral("Mark task %1 not done"))
-                    .arg(StepName(project.Tasks.description(row).toByteArray())));
+        const QString name = StepName(project.Tasks.description(row).toByteArray());
+        setText(done ? QStringLiteral("Mark task %1 done").arg(name)
+                     : QStringLiteral("Mark task %1 not done").arg(name));
     }
 
     void redo() override { apply(m_done); }
@@ -37,7 +38,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<QUndoCommand> MakeTickTask(TEditTarget &target, TProject &project, int row, bool done)
+std::unique_ptr<QUndoCommand> MakeTickTask(TEditTarget &target, TProject &project, int row,
+                                           bool done)
 {
     return std::make_unique<TTickTaskCommand>(target, project, row, done);
 }

@@ -78,15 +78,8 @@ TfrmMain::~TfrmMain() = default;
 TProjects &TfrmMain::projects() const { return *m_projects; }
 THours &TfrmMain::hours() const { return *m_hours; }
 
-bool TfrmMain::isModified() const
-{
-    return m_undoHistory->isModified();
-}
-
-void TfrmMain::setModified(bool modified)
-{
-    m_undoHistory->setModified(modified);
-}
+bool TfrmMain::isModified() const { return m_undoHistory->isModified(); }
+void TfrmMain::setModified(bool modified) { m_undoHistory->setModified(modified); }
 
 // The caption carries Qt's placeholder for the modified marker ("Project Zelvo*" while
 // there are unsaved changes), whoever sets it.

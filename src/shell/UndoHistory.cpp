@@ -65,8 +65,9 @@ void TUndoHistory::setUpButtons(QToolButton &btnUndo, QToolButton &btnRedo)
 {
     btnUndo.setIcon(StepArrow(false));
     btnRedo.setIcon(StepArrow(true));
-    const auto follow = [this](QToolButton &button, const QString &verb,
-                               bool (QUndoStack::*can)() const, QString (QUndoStack::*step)() const) {
+    using TCan = bool (QUndoStack::*)() const;
+    using TStep = QString (QUndoStack::*)() const;
+    const auto follow = [this](QToolButton &button, const QString &verb, TCan can, TStep step) {
         const auto update = [this, &button, verb, can, step] {
             const bool possible = (m_stack.*can)();
             button.setEnabled(possible);
@@ -89,7 +90,8 @@ void TUndoHistory::setUpKeys(QWidget &window)
     connect(undoKey, &QShortcut::activated, &m_stack, &QUndoStack::undo);
     auto *redoKeys = new QShortcut(&window);
     redoKeys->setObjectName(QStringLiteral("redoKeys"));
-    redoKeys->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoKeys->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                       QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(redoKeys, &QShortcut::activated, &m_stack, &QUndoStack::redo);
 }
 

@@ -156,7 +156,7 @@ private Q_SLOTS:
     void dueBar_saysWhatIsDue_data();
     void dueBar_saysWhatIsDue();
     void dueBar_waitsForTheMainPageBehindAWelcomePage();
-    void dueBar_showSelectsADueProjectAndCloseHidesIt();
+    void dueBar_showNarrowsTheTreeAndCloseHidesIt();
     void dueBar_showAfterEdits_saysWhatIsDueNow();
     void dueBar_closedFromTheKeyboard_focusGoesToTheList();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
@@ -449,7 +449,7 @@ void TestDueStatus::dueBar_waitsForTheMainPageBehindAWelcomePage()
     QCOMPARE(bar->text(), QStringLiteral("2 tasks are overdue and 1 is due today"));
 }
 
-void TestDueStatus::dueBar_showSelectsADueProjectAndCloseHidesIt()
+void TestDueStatus::dueBar_showNarrowsTheTreeAndCloseHidesIt()
 {
     TMainWindowFixture f;
     openBook(f, DueProject("Calm", "Web", DueTaskLine(false, "Later", "1/5/2027")) + ShopAndBlog(), -1);
@@ -458,14 +458,19 @@ void TestDueStatus::dueBar_showSelectsADueProjectAndCloseHidesIt()
     QCOMPARE(bar->text(), QStringLiteral("2 tasks are overdue and 1 is due today"));
     tree(f)->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
-    QCOMPARE(tree(f)->currentIndex(), f.treeNode(0, 1)); // "Shop", the first with tasks due
-    QCOMPARE(f.child<QLabel>("lblProjName")->text(), QStringLiteral("Project Name:  Shop"));
+    // Only "Shop" holds tasks due; "Calm" and "Blog" are left out until "Show all".
+    QCOMPARE(tree(f)->model()->rowCount(), 1);
+    QCOMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 1);
+    QCOMPARE(f.treeNode(0, 0).data().toString(), QStringLiteral("Shop"));
+    QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Overdue or due today"));
     QCOMPARE(QApplication::focusWidget(), tree(f));
     QVERIFY(f.messages().isEmpty());
 
     QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
     QCOMPARE(QApplication::focusWidget(), tree(f));
+    QTest::mouseClick(f.child<QPushButton>("btnShowAll"), Qt::LeftButton);
+    QCOMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 3);
 }
 
 // From the keyboard: Tab reaches the bar's buttons, and closing it hands the focus on to the

@@ -2,9 +2,10 @@
 
 #include <QHeaderView>
 
-// A list's column header whose sort arrow points as desktop lists point it: up while the
-// column is sorted ascending (the smallest at the top), down while descending. Qt's own
-// header draws the two the other way round.
+// A list's column header that shows its sort as desktop lists do: a small arrow centred above
+// the caption, pointing up while the column is sorted ascending (the smallest at the top) and
+// down while descending. Qt's own header points the arrows the other way round and puts them
+// beside the caption, where a narrow column ("Done") has no room for both.
 class TSortHeader : public QHeaderView {
     Q_OBJECT
 
@@ -13,4 +14,5 @@ public:
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };

@@ -248,6 +248,12 @@ void TestProjectFind::narrowTo_showsItsCaptionInTheFieldsPlace()
     tree(f)->setFocus();
     QTest::keyClick(tree(f), Qt::Key_Escape);
     QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
+
+    // Ctrl+F ends it too, for a find of the user's own.
+    frm.projectFind().narrowTo(QStringLiteral("Due this week"), [](const TProject &) { return false; });
+    typeFind(f, QStringLiteral("blog"));
+    QVERIFY(!f.child<QLabel>("lblNarrowed")->isVisible());
+    QTRY_COMPARE(shape(f), QStringLiteral("Web(Blog)"));
 }
 
 // Every place of the text in texts of every length around the sixteen bytes looked at at once,

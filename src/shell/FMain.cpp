@@ -1,15 +1,16 @@
 #include "shell/FMain.h"
 
 #include "export/ExportCommands.h"
+#include "model/BookLoad.h"
 #include "model/UProjects.h"
 #include "online/HttpExchange.h"
 #include "online/LiveUpdate.h"
 #include "online/NewsCheck.h"
 #include "planner/DayPlanner.h"
-#include "planner/PlannerViews.h"
-#include "planner/ProjectFind.h"
 #include "planner/DueReminder.h"
 #include "planner/DueStatus.h"
+#include "planner/PlannerViews.h"
+#include "planner/ProjectFind.h"
 #include "planner/ProjectTree.h"
 #include "planner/TaskList.h"
 #include "shell/Branding.h"
@@ -22,7 +23,6 @@
 #include "util/FileError.h"
 
 #include <QCloseEvent>
-#include <future>
 #include <QNetworkAccessManager>
 #include <QShortcut>
 #include <QStyle>
@@ -109,22 +109,10 @@ void TfrmMain::FormCreate()
     m_context.dialogParent = this;
     m_context.dueStatus = new TDueStatus(*this);
 
-    // The project book loads on a second thread while the day planner loads here: the two
-    // share nothing, and a large book then starts in the time of its larger file. Failures
-    // are reported in the order of the steps: day planner, categories, projects.
+    // The book loads on a second thread while the day planner loads here. Failures are
+    // reported in the order of the steps: day planner, categories, projects.
     m_projects = std::make_unique<TProjects>(m_appDir);
-    std::future<QList<TFileError>> bookLoad =
-        std::async(std::launch::async, [book = m_projects.get()] {
-            QList<TFileError> failures;
-            for (const auto load : {&TProjects::LoadCategories, &TProjects::LoadProjects}) {
-                try {
-                    (book->*load)();
-                } catch (const TFileError &error) {
-                    failures << error;
-                }
-            }
-            return failures;
-        });
+    std::future<QList<TFileError>> bookLoad = LoadBookInBackground(*m_projects);
 
     m_hours = std::make_unique<THours>(m_appDir);
     m_context.hours = m_hours.get();

@@ -13,6 +13,15 @@
 //   leave it                  against resetting that trivial model to no rows
 //   both again until settled  the window thread's processor time until the events the click
 //                             left behind are done (delayed layouts, the paints they ask for)
+//   both again without the status colours (the models given no due status), for what the
+//   colours add
+//   what is due in the book,  against a walk over the same tasks reading each one's done flag
+//   counted the first time    and end date bytes
+//   (the due bar's one walk)
+//   the month calendar's      against a walk over the same keys finding each one's "-"
+//   planned days, learnt when
+//   it first shows (1,000,000
+//   hours)
 //   memory added by selecting it, resident, after the views have been used once (floor 0)
 //   the window's longest stall from leaving it until half a second later, and during a
 //   "Save Changes" that follows (no floor)
@@ -28,8 +37,13 @@
 #include "bench_support.h"
 #include "stall_meter.h"
 
+#include "planner/ProjectFilterModel.h"
+#include "planner/DueStatus.h"
+#include "planner/PlannedDays.h"
 #include "planner/ProjectTree.h"
 #include "planner/ProjectTreeModel.h"
+#include "planner/TaskList.h"
+#include "planner/TaskTableModel.h"
 #include "shell/FMain.h"
 #include "toolkit/DialogRunner.h"
 #include "toolkit/MessageBox.h"
@@ -37,6 +51,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -230,7 +245,7 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
     double best = 0;
     for (int round = 0; round < 2 * rounds; ++round) {
         target = round % 2 == 0 ? (home + 1) % book.Categories.count() : home;
-        tree.setCurrentIndex(frm.projectTree().model().lastProjectNamed(name));
+        frm.projectTree().selectNode(frm.projectTree().model().lastProjectNamed(name));
         QApplication::processEvents();
         frm.projectTree().Rename1Click();
         tree.viewport()->repaint();
@@ -244,6 +259,68 @@ double MoveProjectMs(TfrmMain &frm, QTreeView &tree, int position, int rounds)
             best = ms;
     }
     return best;
+}
+
+// run's best time with setStatus(true) and with setStatus(false), the two taken in turn, each
+// first every other round.
+void ReportWithAndWithout(const char *what, int rounds, const std::function<void(bool)> &setStatus,
+                          const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    double best[2] = {0, 0};
+    for (int round = 0; round < 2 * rounds; ++round)
+        for (const bool first : {true, false}) {
+            const bool on = first == (round % 2 == 0); // each goes first every other round
+            setStatus(on);
+            const double ms = BestMs(1, prepare, run);
+            if (round == 0 || ms < best[on ? 0 : 1])
+                best[on ? 0 : 1] = ms;
+        }
+    setStatus(true);
+    std::printf("%-38s %9.1f ms   off %9.1f ms     %5.2fx\n", what, best[0], best[1], best[0] / best[1]);
+    std::fflush(stdout);
+}
+
+// The due bar's walk over the book, each round with counts not yet kept, beside the floor.
+void ReportDueWalk(const TProjects &book, QWidget &window, int rounds)
+{
+    TDueCounts due;
+    const double walk = BestMs(rounds, [] {}, [&] {
+        TDueStatus status(window);
+        due = status.bookCounts(book);
+    });
+    qint64 bytes = 0;
+    const double floor = BestMs(rounds, [] {}, [&] {
+        for (int p = 0; p < book.count(); ++p) {
+            const TTasks &tasks = book.object(p)->Tasks;
+            for (int t = 0; t < tasks.count(); ++t)
+                bytes += tasks.done(t) + tasks.endDate(t).size();
+        }
+    });
+    Report("what is due, the first walk", walk, floor);
+    std::printf("%-38s %d overdue, %d due today (%lld)\n", "", due.overdue, due.dueToday,
+                static_cast<long long>(bytes % 2));
+}
+
+// The calendar's first showing learns which days hold hours, each round in a new calendar.
+void ReportPlannedDays(const THours &hours, int rounds)
+{
+    const double learn = BestMs(rounds, [] {}, [&] {
+        QCalendarWidget calendar;
+        TPlannedDays days(hours, calendar);
+        calendar.show();
+    });
+    qint64 dashes = 0;
+    const double floor = BestMs(rounds, [] {}, [&] {
+        for (int i = 0; i < hours.count(); ++i)
+            dashes += hours.key(i).lastIndexOf('-');
+    });
+    Report("calendar's planned days, first showing", learn, floor);
+    QCalendarWidget calendar;
+    TPlannedDays days(hours, calendar);
+    calendar.show();
+    const double turn = BestMs(rounds, [] {}, [&] { calendar.showNextMonth(); });
+    std::printf("%-38s %9.3f ms   (%lld)\n", "turning the calendar's page", turn,
+                static_cast<long long>(dashes % 2));
 }
 
 } // namespace
@@ -301,11 +378,26 @@ int main(int argc, char **argv)
         floorTree->viewport()->repaint();
     });
     Report("project tree rebuild", rebuild, rebuildFloor);
+    // The same with and without any status, round by round in turn so that the machine's load
+    // meets both alike: what the colours, the marks and the count add.
+    TDueStatus *const dueStatus = frm.context().dueStatus;
+    const auto setStatus = [&frm, dueStatus](bool on) {
+        frm.context().dueStatus = on ? dueStatus : nullptr; // the header's count
+        frm.projectTree().model().setDueStatus(frm.context().dueStatus);
+        frm.taskList().model().setDueStatus(frm.context().dueStatus);
+        QApplication::processEvents();
+    };
+    ReportWithAndWithout("  rebuild, status colours on and off", rounds, setStatus, [] { QApplication::processEvents(); }, [&] {
+        frm.projectTree().RebuildProjectTree(QByteArray());
+        tvwMain->viewport()->repaint();
+    });
     // One of the ordinary projects, beside the large one in the book.
     Report("move a project, from the dialog's OK", MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds),
            rebuildFloor);
 
-    const QModelIndex bigNode = frm.projectTree().model().lastProjectNamed(big.Name);
+    // The node as the tree view shows it (the find's filter stands between them).
+    const QModelIndex bigNode =
+        frm.projectTree().filter().mapFromSource(frm.projectTree().model().lastProjectNamed(big.Name));
     const QModelIndex categoryNode = bigNode.parent();
     const auto selectBig = [&] {
         tvwMain->setCurrentIndex(bigNode);
@@ -383,6 +475,9 @@ int main(int argc, char **argv)
                floorRows.show(false);
                floorList->viewport()->repaint();
            }));
+    ReportWithAndWithout("  select it, status colours on and off", rounds, setStatus, settled(leaveBig), selectBig);
+    ReportDueWalk(book, floorWindow, rounds);
+    ReportPlannedDays(frm.hours(), rounds);
 
     // Resident memory added by showing the project, once the views have been used.
     long added = 0;

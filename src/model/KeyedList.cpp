@@ -51,6 +51,34 @@ void TKeyIndex::append(const QByteArray &key)
     }
 }
 
+void TKeyIndex::insert(int i, const QByteArray &key)
+{
+    if (i == int(m_keys.size())) {
+        append(key);
+        return;
+    }
+    if (m_indexed) {
+        try {
+            // Every entry from i on moves down one place, alike in every bucket.
+            for (Bucket &bucket : m_index)
+                for (int &pos : bucket)
+                    if (pos >= i)
+                        ++pos;
+            Bucket &bucket = m_index[FoldCase(key)];
+            bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), i), i);
+        } catch (...) {
+            dropIndex();
+            throw;
+        }
+    }
+    try {
+        m_keys.insert(i, key);
+    } catch (...) {
+        dropIndex();
+        throw;
+    }
+}
+
 void TKeyIndex::removeAt(int i)
 {
     if (m_indexed) {

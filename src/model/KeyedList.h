@@ -27,6 +27,7 @@ public:
     const QList<QByteArray> &keys() const { return m_keys; }
 
     void append(const QByteArray &key);
+    void insert(int i, const QByteArray &key); // before position i (count() appends)
     void removeAt(int i);
     void setKey(int i, const QByteArray &key);
     void clear();
@@ -81,6 +82,18 @@ public:
         }
     }
 
+    // Puts an entry back before position i (count() appends), as undoing a removal does.
+    void insert(int i, const QByteArray &key, std::unique_ptr<T> object)
+    {
+        m_objects.insert(m_objects.begin() + i, std::move(object));
+        try {
+            m_keys.insert(i, key);
+        } catch (...) {
+            m_objects.erase(m_objects.begin() + i);
+            throw;
+        }
+    }
+
     // Destroys the object of entry i and removes the entry.
     void removeAt(int i) { std::unique_ptr<T> gone = takeAt(i); }
 
@@ -125,6 +138,7 @@ public:
     bool isEmpty() const { return m_keys.isEmpty(); }
     const QByteArray &at(int i) const { return m_keys.key(i); }
     void append(const QByteArray &s) { m_keys.append(s); }
+    void insert(int i, const QByteArray &s) { m_keys.insert(i, s); }
     void removeAt(int i) { m_keys.removeAt(i); }
     void replace(int i, const QByteArray &s) { m_keys.setKey(i, s); }
     void clear() { m_keys.clear(); }

@@ -1,5 +1,7 @@
 #include "model/Tasks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -16,6 +18,20 @@ TTaskEntry Fields(QByteArrayView key, const TTask &task)
 }
 
 } // namespace
+
+bool TTasks::entriesInOrder() const
+{
+    return std::is_sorted(m_offsets.cbegin(), m_offsets.cend());
+}
+
+// Each list counts its changes in a range of 2^32 numbers of its own, so that a list made
+// where a removed one lay does not meet that list's numbers. Lists are made on the loading
+// thread too.
+quint64 TTasks::NewRevisionRange()
+{
+    static std::atomic<quint64> nextRange{0};
+    return nextRange.fetch_add(quint64(1) << 32, std::memory_order_relaxed);
+}
 
 TTask TTasks::at(int i) const
 {
@@ -63,6 +79,7 @@ void TTasks::insertPut(int i, const TTaskEntry &fields)
         throw;
     }
     m_doneCount += fields.done;
+    changed();
     if (m_index.isBuilt()) {
         try {
             m_index.inserted(i, fields.key, [this](int p) { return keyAt(p); });
@@ -82,6 +99,7 @@ void TTasks::replace(int i, const TTask &task)
     addGarbage(i);
     m_offsets[i] = offset;
     m_doneCount += int(task.Done) - int(wasDone);
+    changed();
     if (2 * m_garbage > m_block.size() && m_garbage >= kMinGarbage)
         compact();
 }
@@ -91,6 +109,7 @@ void TTasks::setDone(int i, bool done)
     char &flags = m_block[m_offsets[i]];
     m_doneCount += int(done) - int(bool(flags & TaskEntry::kDone));
     flags = char(done ? flags | TaskEntry::kDone : flags & ~TaskEntry::kDone);
+    changed();
 }
 
 void TTasks::removeAt(int i)
@@ -100,6 +119,7 @@ void TTasks::removeAt(int i)
     m_doneCount -= done(i);
     addGarbage(i);
     m_offsets.remove(i);
+    changed();
     if (m_offsets.isEmpty())
         clear();
     else if (2 * m_garbage > m_block.size() && m_garbage >= kMinGarbage)
@@ -113,6 +133,7 @@ void TTasks::clear()
     m_garbage = 0;
     m_doneCount = 0;
     m_index.drop();
+    changed();
 }
 
 void TTasks::squeeze()

@@ -44,6 +44,18 @@ public:
     void squeeze();
     int indexOf(QByteArrayView key) const; // ignoring case, first match, or -1
     int doneCount() const { return m_doneCount; } // kept up to date, no walk over the tasks
+    // Changes with every change of the tasks, and no other list (alive or gone) has had the
+    // same number: with the list's address it tells a cache of what it derived from the tasks
+    // whether that still holds, whichever way the tasks were changed.
+    quint64 revision() const { return m_revision; }
+
+    // The block that holds the entries, and where task i's entry begins in it: for scans that
+    // look through the bytes of many tasks at once and then ask whose a place is. The entries
+    // lie in list order, one after the other (bytes no task uses aside), unless an edit or an
+    // insertion has put one out of place since the list was loaded or compacted: entriesInOrder.
+    QByteArrayView block() const { return m_block; }
+    qsizetype entryOffset(int i) const { return m_offsets[i]; }
+    bool entriesInOrder() const;
 
     // The bytes the tasks take (block and offsets, room for more included), and those of the
     // block that no task uses any longer.
@@ -58,10 +70,13 @@ private:
     void addGarbage(int i);
     void compact();
     QByteArrayView keyAt(int i) const { return key(i); }
+    void changed() { ++m_revision; }
+    static quint64 NewRevisionRange();
 
     QByteArray m_block;       // the tasks' entries, edited ones in the order of their edits
     QList<quint32> m_offsets; // where each task's entry begins, in list order
     qsizetype m_garbage = 0;  // bytes of the block that no task uses
     int m_doneCount = 0;
+    quint64 m_revision = NewRevisionRange();
     mutable TFirstKeyIndex m_index;
 };

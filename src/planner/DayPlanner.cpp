@@ -1,7 +1,9 @@
 #include "planner/DayPlanner.h"
 
+#include "commands/EditCommands.h"
 #include "model/UProjects.h"
 #include "planner/FHour.h"
+#include "planner/PlannedDays.h"
 #include "planner/PlannerContext.h"
 #include "planner/PlannerText.h"
 #include "toolkit/DialogRunner.h"
@@ -20,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 enum HourColumn { ColHour, ColAction };
@@ -37,6 +41,7 @@ TDayPlanner::TDayPlanner(TPlannerContext &context, QCalendarWidget &calendar,
     connect(Timer1, &QTimer::timeout, this, &TDayPlanner::Timer1Timer);
 
     SetUpMonthCalendar(calPlanner);
+    m_plannedDays = new TPlannedDays(*m_context.hours, calPlanner);
     lvwToDo.setItemDelegate(new TGridDelegate(&lvwToDo));
     lvwToDo.header()->setSectionsClickable(false);
     lvwToDo.header()->setStretchLastSection(true);
@@ -93,6 +98,8 @@ void TDayPlanner::RefreshDayPlanner()
             ColAction, entry < 0 ? QString()
                                  : FromAnsi(FlattenLineBreaks(m_context.hours->action(entry).toByteArray())));
     }
+    m_plannedDays->dayLookedUp(calPlanner.selectedDate(),
+                               std::any_of(entries.cbegin(), entries.cend(), [](int e) { return e >= 0; }));
 }
 
 int TDayPlanner::selectedRow() const
@@ -119,18 +126,11 @@ void TDayPlanner::btnEditHourClick()
         dialog.setName(shown);
         if (RunModal(dialog) == QDialog::Accepted) {
             const QByteArray action = dialog.name();
-            THours &hours = *m_context.hours;
-            const QByteArray key = PlannerKey(day, hour);
-            const int entry = hours.indexOf(key);
             // An action is offered with its line breaks flattened; only a changed text
             // replaces it, so OK on an untouched action keeps its line breaks.
-            if (entry < 0 || action != shown) {
-                if (entry < 0)
-                    hours.append(TToDoHour(day, hour, action));
-                else
-                    hours.replace(entry, TToDoHour(day, hour, action));
-                m_context.markModified();
-            }
+            if (m_context.hours->indexOf(PlannerKey(day, hour)) < 0 || action != shown)
+                m_context.edit(MakeEditHour(*m_context.edits,
+                                            {calPlanner.selectedDate(), day, row, hour}, action));
         }
     }
     RefreshDayPlanner();
@@ -143,13 +143,20 @@ void TDayPlanner::btnClearHourClick()
         m_context.msgMain->information(QStringLiteral("Please select an action to delete!"));
         return;
     }
+    const QByteArray day = DayText();
     const QByteArray hour = AnsiOf(lvwToDo.topLevelItem(row)->text(ColHour));
-    const int entry = m_context.hours->indexOf(PlannerKey(DayText(), hour));
-    if (entry < 0)
+    if (m_context.hours->indexOf(PlannerKey(day, hour)) < 0)
         return;
-    m_context.hours->removeAt(entry);
-    m_context.markModified();
+    m_context.edit(MakeClearHour(*m_context.edits, {calPlanner.selectedDate(), day, row, hour}));
+}
+
+// The day on the calendar, its actions read again, the hour's row selected.
+void TDayPlanner::showHour(const QDate &day, int row)
+{
+    calPlanner.setSelectedDate(day);
     RefreshDayPlanner();
+    if (QTreeWidgetItem *item = lvwToDo.topLevelItem(row))
+        lvwToDo.setCurrentItem(item);
 }
 
 void TDayPlanner::calPlannerNumberClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -9,10 +10,12 @@ class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class TPlannedDays;
 struct TPlannerContext;
 
 // The "Calendar" page: a month calendar chooses a day, 24 hour rows show its actions, and the
-// selected hour's action can be edited (a double click, Enter or F2) or cleared (Delete).
+// selected hour's action can be edited (a double click, Enter or F2) or cleared (Delete), each
+// edit a command on the undo stack.
 class TDayPlanner : public QObject {
     Q_OBJECT
 
@@ -29,6 +32,8 @@ public:
     void RefreshDayPlanner();
     // The calendar's date as the short date text used in the keys.
     QByteArray DayText() const;
+    // The day on the calendar and the hour row selected, as after an undo there.
+    void showHour(const QDate &day, int row);
 
     void btnEditHourClick();
     void btnClearHourClick();
@@ -51,4 +56,5 @@ private:
     QCalendarWidget &calPlanner;
     QTreeWidget &lvwToDo;
     QTimer *Timer1 = nullptr;
+    TPlannedDays *m_plannedDays = nullptr; // owned by the calendar
 };

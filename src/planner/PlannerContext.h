@@ -1,15 +1,21 @@
 #pragma once
 
-#include <functional>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <memory>
 
 class QWidget;
+class TDueStatus;
 class TMessageBox;
 class TProject;
 class TProjects;
 class THours;
+struct TEditTarget;
 
 // The main window's state that the planner's controllers share: the book and the store it
-// owns, the current project, the updating flag, and where messages and dialogs go.
+// owns, the current project, the updating flag, where messages and dialogs go, and where
+// edits go.
 struct TPlannerContext {
     TProjects *projects = nullptr;
     THours *hours = nullptr;
@@ -19,6 +25,12 @@ struct TPlannerContext {
     bool updating = false;
     TMessageBox *msgMain = nullptr;
     QWidget *dialogParent = nullptr;
-    // Every command that changes the book or the store calls this.
-    std::function<void()> markModified;
+    // What the edit commands change, and the window's one undo stack.
+    TEditTarget *edits = nullptr;
+    QUndoStack *undoStack = nullptr;
+
+    // Carries out an edit as a step of the undo history.
+    void edit(std::unique_ptr<QUndoCommand> command) const { undoStack->push(command.release()); }
+    // Today's date and what is due on it, for the views that show the tasks' status.
+    TDueStatus *dueStatus = nullptr;
 };

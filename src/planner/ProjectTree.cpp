@@ -1,11 +1,14 @@
 #include "planner/ProjectTree.h"
 
+#include "commands/EditCommands.h"
 #include "model/UProjects.h"
 #include "planner/FCategory.h"
 #include "planner/FNewProject.h"
 #include "planner/PlannerContext.h"
+#include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTreeModel.h"
 #include "planner/TaskList.h"
+#include "planner/TaskTableModel.h"
 #include "toolkit/DialogRunner.h"
 #include "toolkit/MessageBox.h"
 #include "util/CodePage.h"
@@ -44,9 +47,10 @@ QStyleOptionViewItem NodeOption(const QTreeView &tree)
 
 TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeView &tree)
     : m_context(context), m_taskList(taskList), tvwMain(tree),
-      m_model(new TProjectTreeModel(*context.projects, this))
+      m_model(new TProjectTreeModel(*context.projects, this)),
+      m_filter(new TProjectFilterModel(*m_model, this))
 {
-    tvwMain.setModel(m_model);
+    tvwMain.setModel(m_filter);
     tvwMain.setIconSize(QSize(16, 16));
     tvwMain.setIndentation(19);
     tvwMain.setUniformRowHeights(true);
@@ -57,10 +61,17 @@ TProjectTree::TProjectTree(TPlannerContext &context, TTaskList &taskList, QTreeV
     tvwMain.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     buildMenu();
     connect(tvwMain.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { tvwMainChange(current); });
+            [this](const QModelIndex &current) { tvwMainChange(m_filter->mapToSource(current)); });
     connect(&tvwMain, &QTreeView::customContextMenuRequested, this, &TProjectTree::showMenu);
-    // Every regrouping shows every category open, as the tree always has.
-    connect(m_model, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
+    // Every regrouping, and every narrowing, shows every category open, as the tree always has.
+    connect(m_filter, &QAbstractItemModel::modelReset, &tvwMain, &QTreeView::expandAll);
+    followColumnWidth();
+    m_model->setDueStatus(context.dueStatus);
+    // However the shown project's tasks change, its node shows their status.
+    const TTaskTableModel &tasks = taskList.model();
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, &TProjectTree::currentTasksChanged);
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, &TProjectTree::currentTasksChanged);
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, &TProjectTree::currentTasksChanged);
     tvwMain.installEventFilter(this);
     tvwMain.viewport()->installEventFilter(this);
 }
@@ -92,29 +103,45 @@ void TProjectTree::showMenu(const QPoint &position)
 // The model regroups the book in one reset; the view then lays out only what it shows.
 void TProjectTree::RebuildProjectTree(const QByteArray &selectName)
 {
-    showEdit([this] {
+    changeTree([this] {
         updateByteAdvances(); // before the regrouping, whose walk ranks the names
         m_model->rebuild();
-        fitColumn();
-    }, selectName);
+    });
+    selectProjectNamed(selectName);
 }
 
 // A change of the tree, as the user sees it: the details cleared and nothing selected while
-// the model announces it, then the project named selectName, if any, selected as the user
-// would, so that the change handler shows it. Of several nodes of that name the last in tree
-// order is selected.
-void TProjectTree::showEdit(const std::function<void()> &announce, const QByteArray &selectName)
+// the model announces it.
+void TProjectTree::changeTree(const std::function<void()> &change)
 {
     m_taskList.ClearProjectDetails();
     m_context.updating = true;
     tvwMain.selectionModel()->clear();
-    announce();
+    change();
     m_context.updating = false;
-    if (!selectName.isEmpty()) {
-        const QModelIndex selected = m_model->lastProjectNamed(selectName);
-        if (selected.isValid())
-            tvwMain.setCurrentIndex(selected);
-    }
+}
+
+// Selected as the user would, so that the change handler shows it. Of several nodes of that
+// name the last in tree order is selected.
+void TProjectTree::selectProjectNamed(const QByteArray &name)
+{
+    if (name.isEmpty())
+        return;
+    selectNode(m_model->lastProjectNamed(name));
+}
+
+// The node of the book's project at position (under its category's first node).
+void TProjectTree::selectProject(int position)
+{
+    selectNode(m_model->projectNode(position));
+}
+
+// Selected as the user would; a node a find hides is shown first.
+void TProjectTree::selectNode(const QModelIndex &node)
+{
+    const QModelIndex shown = m_filter->reveal(node);
+    if (shown.isValid())
+        tvwMain.setCurrentIndex(shown);
 }
 
 void TProjectTree::tvwMainChange(const QModelIndex &node)
@@ -138,7 +165,7 @@ void TProjectTree::tvwMainChange(const QModelIndex &node)
 QModelIndex TProjectTree::selectedNode() const
 {
     const QModelIndexList selected = tvwMain.selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QModelIndex() : selected.first();
+    return selected.isEmpty() ? QModelIndex() : m_filter->mapToSource(selected.first());
 }
 
 void TProjectTree::btn1Click()
@@ -161,14 +188,7 @@ void TProjectTree::btn1Click()
         project->AddDefaultTasks();
     else
         project->ClearTasks();
-    const QByteArray name = project->Name;
-    m_context.currentProject = project.get();
-    m_context.projects->append(name, std::move(project));
-    m_context.markModified();
-    showEdit([this] {
-        m_model->projectAppended();
-        widenFor(m_model->projectNode(m_context.projects->count() - 1));
-    }, name);
+    m_context.edit(MakeAddProject(*m_context.edits, std::move(project)));
 }
 
 void TProjectTree::NewCategory1Click()
@@ -177,19 +197,10 @@ void TProjectTree::NewCategory1Click()
     dialog.setWindowTitle(QStringLiteral("Add new category"));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    TStringList &categories = m_context.projects->Categories;
     const QByteArray name = dialog.name();
-    if (categories.indexOf(name) >= 0)
+    if (m_context.projects->Categories.indexOf(name) >= 0)
         return;
-    categories.append(name);
-    m_context.markModified();
-    showEdit([&] {
-        m_model->categoryAppended();
-        const QModelIndex added = m_model->categoryNode(categories.count() - 1);
-        tvwMain.expand(added);
-        widenFor(added);
-    }, QByteArray());
-    selectCategoryNode(categories.count() - 1);
+    m_context.edit(MakeAddCategory(*m_context.edits, name));
 }
 
 void TProjectTree::Rename1Click()
@@ -218,48 +229,31 @@ void TProjectTree::editProject(const QModelIndex &node)
     dialog.setEndDate(project->EndDate);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    const QByteArray oldCategory = project->Category;
-    const int oldWidth = nodeWidth(node);
-    project->Name = dialog.name();
-    project->Category = dialog.category();
-    project->StartDate = dialog.startDate();
-    project->EndDate = dialog.endDate();
-    m_context.projects->setKey(index, project->Name);
-    m_context.markModified();
-    showEdit([&] {
-        m_model->projectChanged(index, oldCategory);
-        narrowAfter(oldWidth);
-        widenFor(m_model->projectNode(index));
-    }, project->Name);
+    TProject edited;
+    edited.Name = dialog.name();
+    edited.Category = dialog.category();
+    edited.StartDate = dialog.startDate();
+    edited.EndDate = dialog.endDate();
+    if (edited.Name == project->Name && edited.Category == project->Category &&
+        edited.StartDate == project->StartDate && edited.EndDate == project->EndDate)
+        return; // OK on what was there is no step to undo
+    m_context.edit(MakeEditProject(*m_context.edits, index, edited));
 }
 
+// The clicked node's own entry is renamed, not the first entry of its name in another letter
+// case (which would take that category's projects along).
 void TProjectTree::editCategory(const QModelIndex &node)
 {
     TStringList &categories = m_context.projects->Categories;
-    const int index = categories.indexOf(m_model->nameOf(node));
+    const int index = categoryRow(node);
     if (index < 0)
         return;
     TfrmCategory dialog(*m_context.msgMain, m_context.dialogParent);
     dialog.setWindowTitle(QStringLiteral("Edit category"));
     dialog.setName(m_model->nameOf(node));
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted || dialog.name() == categories.at(index))
         return;
-    const QByteArray oldName = categories.at(index);
-    const QByteArray newName = dialog.name();
-    const int oldWidth = nodeWidth(m_model->categoryNode(index));
-    categories.replace(index, newName);
-    TProjects &book = *m_context.projects;
-    for (int p = 0; p < book.count(); ++p)
-        if (book.object(p)->Category == oldName)
-            book.object(p)->Category = newName;
-    m_context.markModified();
-    showEdit([&] {
-        m_model->categoryRenamed(index, oldName);
-        tvwMain.expand(m_model->categoryNode(index));
-        narrowAfter(oldWidth);
-        widenFor(m_model->categoryNode(index));
-    }, QByteArray());
-    selectCategoryNode(index);
+    m_context.edit(MakeRenameCategory(*m_context.edits, index, dialog.name()));
 }
 
 // The width a node needs in the column, its indentation included.
@@ -295,8 +289,13 @@ void TProjectTree::fitColumn()
 {
     updateByteAdvances();
     int width = 0;
-    for (const QModelIndex &node : m_model->widestNodes(kRankSlack, kMeasuredNodes))
-        width = qMax(width, nodeWidth(node));
+    m_widestNode = QModelIndex();
+    for (const QModelIndex &node : m_model->widestNodes(kRankSlack, kMeasuredNodes)) {
+        if (const int needed = nodeWidth(node); needed > width) {
+            width = needed;
+            m_widestNode = node;
+        }
+    }
     tvwMain.setColumnWidth(0, width);
 }
 
@@ -304,24 +303,55 @@ void TProjectTree::fitColumn()
 void TProjectTree::widenFor(const QModelIndex &node)
 {
     const int width = nodeWidth(node);
-    if (width > tvwMain.columnWidth(0))
+    if (width > tvwMain.columnWidth(0)) {
         tvwMain.setColumnWidth(0, width);
+        m_widestNode = node;
+    }
 }
 
-// A node that needed goneWidth went or was renamed: if it was the widest, the column is
-// fitted again to the nodes that remain.
-void TProjectTree::narrowAfter(int goneWidth)
+// The column follows the model's changes, whoever makes them: it grows for a node that needs
+// more, and is fitted again to the nodes that remain only when the widest node went or was
+// renamed.
+void TProjectTree::followColumnWidth()
 {
-    if (goneWidth >= tvwMain.columnWidth(0))
-        fitColumn();
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TProjectTree::fitColumn);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex node = m_model->index(row, 0, parent);
+                    widenFor(node);
+                    for (int child = 0; child < m_model->rowCount(node); ++child)
+                        widenFor(m_model->index(child, 0, node));
+                }
+            });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (!m_widestNode.isValid())
+            fitColumn();
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft) {
+                if (topLeft == m_widestNode)
+                    fitColumn();
+                else
+                    widenFor(topLeft);
+            });
 }
 
-// Root nodes stand in the order of the category list, one for each entry.
-void TProjectTree::selectCategoryNode(int index)
+// Root nodes stand in the order of the category list, one for each entry: a root's row is its
+// entry's position.
+int TProjectTree::categoryRow(const QModelIndex &node) const
 {
-    const QModelIndex node = m_model->categoryNode(index);
-    if (node.isValid())
-        tvwMain.setCurrentIndex(node);
+    const bool root = node.isValid() && !m_model->isProject(node);
+    return root && node.row() < m_context.projects->Categories.count() ? node.row() : -1;
+}
+
+void TProjectTree::selectCategory(int row)
+{
+    const QModelIndex node = m_model->categoryNode(row);
+    if (!node.isValid())
+        return;
+    selectNode(node);
+    tvwMain.expand(tvwMain.currentIndex());
 }
 
 void TProjectTree::Delete1Click()
@@ -343,17 +373,7 @@ void TProjectTree::deleteProject(const QModelIndex &node)
         return;
     if (!m_context.msgMain->question(QStringLiteral("Are you sure to delete current project?")))
         return;
-    // The task list lets go of the project's tasks before they go.
-    if (m_context.currentProject == project) {
-        m_context.currentProject = nullptr;
-        m_taskList.ClearProjectDetails();
-    }
-    const int oldWidth = nodeWidth(node);
-    m_context.markModified();
-    showEdit([&] {
-        m_model->removeProject(index, [&] { m_context.projects->removeAt(index); });
-        narrowAfter(oldWidth);
-    }, QByteArray());
+    m_context.edit(MakeDeleteProject(*m_context.edits, index));
 }
 
 void TProjectTree::deleteCategory(const QModelIndex &node)
@@ -371,29 +391,42 @@ void TProjectTree::deleteCategory(const QModelIndex &node)
             return;
         }
     }
-    TStringList &categories = m_context.projects->Categories;
-    const int index = categories.indexOf(name);
+    // The clicked node's own entry goes, not the first entry of its name in another letter
+    // case, whose projects would lose their node.
+    const int index = categoryRow(node);
     if (index < 0)
         return;
-    const int oldWidth = nodeWidth(m_model->categoryNode(index));
-    m_context.markModified();
-    showEdit([&] {
-        m_model->removeCategory(index, [&] { categories.removeAt(index); });
-        narrowAfter(oldWidth);
-    }, QByteArray());
+    m_context.edit(MakeDeleteCategory(*m_context.edits, index));
 }
 
-// A name the pane cuts off, on either side, shows whole as the node's tool tip.
-bool TProjectTree::showClippedName(const QHelpEvent &event)
+void TProjectTree::currentTasksChanged()
+{
+    if (!m_context.currentProject)
+        return;
+    int position = -1;
+    if (m_context.projects->FindProjectByName(m_context.currentProject->Name, position) ==
+        m_context.currentProject)
+        m_model->projectTasksChanged(position);
+}
+
+// A name the pane cuts off, on either side, shows whole as the node's tool tip; below it
+// what the node's status says ("3 overdue tasks").
+bool TProjectTree::showNodeTip(const QHelpEvent &event)
 {
     const QModelIndex node = tvwMain.indexAt(event.pos());
     if (!node.isValid())
         return false;
     const QRect cell = tvwMain.visualRect(node);
     const int needed = tvwMain.itemDelegateForIndex(node)->sizeHint(NodeOption(tvwMain), node).width();
-    if (cell.left() >= 0 && cell.left() + needed <= tvwMain.viewport()->width())
+    const bool clipped = cell.left() < 0 || cell.left() + needed > tvwMain.viewport()->width();
+    QStringList lines;
+    if (clipped)
+        lines << node.data(Qt::DisplayRole).toString();
+    if (const QString status = node.data(Qt::ToolTipRole).toString(); !status.isEmpty())
+        lines << status;
+    if (lines.isEmpty())
         return false;
-    QToolTip::showText(event.globalPos(), node.data(Qt::DisplayRole).toString(), tvwMain.viewport(), cell);
+    QToolTip::showText(event.globalPos(), lines.join(QLatin1Char('\n')), tvwMain.viewport(), cell);
     return true;
 }
 
@@ -411,7 +444,7 @@ bool TProjectTree::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == tvwMain.viewport() && event->type() == QEvent::ToolTip) {
-        if (!showClippedName(*static_cast<QHelpEvent *>(event)))
+        if (!showNodeTip(*static_cast<QHelpEvent *>(event)))
             QToolTip::hideText();
         return true;
     }

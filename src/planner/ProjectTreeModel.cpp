@@ -1,9 +1,13 @@
 #include "planner/ProjectTreeModel.h"
 
 #include "model/UProjects.h"
+#include "planner/DueStatus.h"
+#include "planner/DueText.h"
+#include "toolkit/MarkedIcon.h"
 #include "util/CodePage.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QHash>
 #include <QStyle>
 
@@ -73,6 +77,42 @@ TProjectTreeModel::TProjectTreeModel(const TProjects &book, QObject *parent)
       m_projectIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
 {
     group();
+}
+
+void TProjectTreeModel::setDueStatus(const TDueStatus *status)
+{
+    if (m_status)
+        disconnect(m_status, nullptr, this, nullptr);
+    m_status = status;
+    if (m_status)
+        connect(m_status, &TDueStatus::changed, this, &TProjectTreeModel::statusChanged);
+    statusChanged();
+}
+
+void TProjectTreeModel::statusChanged()
+{
+    m_overdueIcon = m_status ? WithCornerMark(m_projectIcon, m_status->overdueColour()) : QIcon();
+    for (int c = 0; c < int(m_children.size()); ++c) {
+        const int children = int(m_children.at(c).size());
+        if (children > 0) {
+            const QModelIndex root = categoryNode(c);
+            emit dataChanged(index(0, ColName, root), index(children - 1, ColName, root),
+                             {Qt::ForegroundRole, Qt::DecorationRole, Qt::ToolTipRole});
+        }
+    }
+}
+
+void TProjectTreeModel::projectTasksChanged(int position)
+{
+    if (position < 0 || position >= m_book.count())
+        return;
+    for (const int root : rootsNamed(m_book.object(position)->Category)) {
+        const int row = childRow(root, position);
+        if (row < int(m_children.at(root).size()) && m_children.at(root).at(row) == position) {
+            const QModelIndex node = index(row, ColName, categoryNode(root));
+            emit dataChanged(node, node, {Qt::ForegroundRole, Qt::DecorationRole, Qt::ToolTipRole});
+        }
+    }
 }
 
 void TProjectTreeModel::rebuild()
@@ -260,8 +300,18 @@ QModelIndex TProjectTreeModel::projectNode(int position) const
 
 void TProjectTreeModel::projectAppended()
 {
-    const int position = m_book.count() - 1;
-    rankProject(position);
+    projectInserted(m_book.count() - 1);
+}
+
+void TProjectTreeModel::projectInserted(int position)
+{
+    if (!m_ranksStale && size_t(position) <= m_nameRanks.size())
+        m_nameRanks.insert(m_nameRanks.begin() + position, rankOf(m_book.object(position)->Name));
+    if (position < m_book.count() - 1)
+        for (QList<int> &children : m_children)
+            for (int &child : children)
+                if (child >= position)
+                    ++child;
     const QList<int> roots = rootsNamed(m_book.object(position)->Category);
     if (roots.size() > 1)
         rebuild();
@@ -329,6 +379,15 @@ void TProjectTreeModel::categoryAppended()
     endInsertRows();
 }
 
+// Roots after row would move under their projects' persistent indexes, as in removeCategory.
+void TProjectTreeModel::categoryInserted(int row)
+{
+    if (row == int(m_children.size()))
+        categoryAppended();
+    else
+        rebuild();
+}
+
 // The projects went with the entry's new name: every root of either name gets its projects anew.
 void TProjectTreeModel::categoryRenamed(int row, const QByteArray &oldName)
 {
@@ -370,6 +429,12 @@ int TProjectTreeModel::projectPosition(const QModelIndex &node) const
     if (root >= int(m_children.size()) || node.row() >= int(m_children.at(root).size()))
         return -1;
     return m_children.at(root).at(node.row());
+}
+
+const TProject *TProjectTreeModel::projectOf(const QModelIndex &node) const
+{
+    const int position = projectPosition(node);
+    return position >= 0 && position < m_book.count() ? m_book.object(position) : nullptr;
 }
 
 const QByteArray &TProjectTreeModel::nameOf(const QModelIndex &node) const
@@ -435,10 +500,33 @@ QVariant TProjectTreeModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return FromAnsi(nameOf(index));
     case Qt::DecorationRole:
-        return isProject(index) ? m_projectIcon : m_categoryIcon;
+        if (!isProject(index))
+            return m_categoryIcon;
+        return overdueCount(index) > 0 ? m_overdueIcon : m_projectIcon;
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole:
+        return statusData(index, role);
     default:
         return {};
     }
+}
+
+int TProjectTreeModel::overdueCount(const QModelIndex &node) const
+{
+    const int position = projectPosition(node);
+    if (!m_status || position < 0 || position >= m_book.count())
+        return 0;
+    return m_status->countsOf(m_book.object(position)->Tasks).overdue;
+}
+
+QVariant TProjectTreeModel::statusData(const QModelIndex &node, int role) const
+{
+    const int overdue = overdueCount(node);
+    if (overdue == 0)
+        return {};
+    if (role == Qt::ForegroundRole)
+        return QBrush(m_status->overdueColour());
+    return OverdueTasksText(overdue);
 }
 
 Qt::ItemFlags TProjectTreeModel::flags(const QModelIndex &index) const

@@ -1,6 +1,9 @@
 #include "planner/TaskList.h"
 
+#include "commands/EditCommands.h"
 #include "model/UProjects.h"
+#include "planner/DueStatus.h"
+#include "planner/DueText.h"
 #include "planner/FTask.h"
 #include "planner/PlannerContext.h"
 #include "planner/PlannerText.h"
@@ -11,10 +14,12 @@
 #include "toolkit/GridDelegate.h"
 #include "toolkit/LayoutStop.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/SortHeader.h"
 #include "util/CodePage.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -43,6 +48,12 @@ TTask TaskFromDialog(const TfrmTask &dialog)
     return TTask(dialog.done(), dialog.name(), dialog.notes(), dialog.startDate(), dialog.endDate());
 }
 
+bool SameTask(const TTask &a, const TTask &b)
+{
+    return a.Done == b.Done && a.Description == b.Description && a.Notes == b.Notes &&
+           a.StartDate == b.StartDate && a.EndDate == b.EndDate;
+}
+
 bool IsEditKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
@@ -51,7 +62,8 @@ bool IsEditKey(int key)
 } // namespace
 
 TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
-    : m_context(context), w(widgets), m_model(new TTaskTableModel(this))
+    : m_context(context), w(widgets), m_model(new TTaskTableModel(this)),
+      m_viewModel(new TTaskSortModel(*m_model, this))
 {
     setUpList();
     buildMenu();
@@ -60,6 +72,13 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
     for (TElidedLabel *label : {w.lblProjName, w.lblStartDate, w.lblEndDate})
         TLayoutStop::hold(*label);
     connect(m_model, &TTaskTableModel::doneToggled, this, &TTaskList::lvwItemsChange);
+    // Every change of the rows, whoever makes it, may change what is overdue.
+    m_model->setDueStatus(m_context.dueStatus);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TTaskList::showOverdueCount);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TTaskList::showOverdueCount);
+    w.lblOverdue->hide();
     connect(w.btnAdd, &QPushButton::clicked, this, &TTaskList::btnAddClick);
     connect(w.btnEdit, &QPushButton::clicked, this, &TTaskList::btnEditClick);
     connect(w.btnRemove, &QPushButton::clicked, this, &TTaskList::btnRemoveClick);
@@ -70,10 +89,13 @@ TTaskList::TTaskList(TPlannerContext &context, const Widgets &widgets)
 
 // A report view: whole rows selected one at a time, fixed row heights (so a large project is
 // laid out without measuring its rows), Tab leaves the list instead of walking its cells.
+// A click on a column's header sorts by it, ascending, then descending, then back to the
+// stored order.
 void TTaskList::setUpList()
 {
     QTableView &list = *w.lvwItems;
-    list.setModel(m_model);
+    list.setHorizontalHeader(new TSortHeader(Qt::Horizontal, &list));
+    list.setModel(m_viewModel);
     list.setItemDelegate(new TGridDelegate(&list));
     list.setShowGrid(false); // the delegate draws the grid, as in the other lists
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,7 +109,11 @@ void TTaskList::setUpList()
     list.verticalHeader()->setDefaultSectionSize(TGridDelegate::rowHeight(list));
     QHeaderView &header = *list.horizontalHeader();
     header.setHighlightSections(false);
-    header.setSectionsClickable(false);
+    header.setSectionsClickable(true);
+    header.setSortIndicatorShown(true);
+    header.setSortIndicatorClearable(true);
+    header.setSortIndicator(-1, Qt::AscendingOrder);
+    connect(&header, &QHeaderView::sortIndicatorChanged, m_viewModel, &TTaskSortModel::sort);
     header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Description and notes share the room the fixed columns leave.
     header.setMinimumSectionSize(40);
@@ -120,6 +146,7 @@ void TTaskList::ShowProjectDetails()
     TProject &project = *m_context.currentProject;
     m_context.updating = true;
     m_model->setTasks(&project.Tasks);
+    showFirstMarked();
     w.lblProjName->setText(QStringLiteral("Project Name:  ") + FromAnsi(project.Name));
     w.lblStartDate->setText(QStringLiteral("Start Date:  ") + FromAnsi(project.StartDate));
     w.lblEndDate->setText(QStringLiteral("End Date:  ") + FromAnsi(project.EndDate));
@@ -144,18 +171,28 @@ void TTaskList::updateGauge()
     w.MainGauge->setProgress(project.PercentDone(), ProgressCaption(project));
 }
 
-// Only a tick by the user reaches here, never a refill: the task has changed.
-void TTaskList::lvwItemsChange(int)
+void TTaskList::showOverdueCount()
 {
-    m_context.markModified();
+    const TTasks *tasks = m_model->tasks();
+    const int overdue = tasks && m_context.dueStatus ? m_context.dueStatus->countsOf(*tasks).overdue : 0;
+    if (overdue > 0)
+        w.lblOverdue->setText(OverdueCountText(overdue));
+    w.lblOverdue->setVisible(overdue > 0);
+}
+
+// Only a tick by the user reaches here, never a refill: the task has changed, and the change
+// becomes a step of the undo history.
+void TTaskList::lvwItemsChange(int row)
+{
     if (m_context.currentProject)
-        updateGauge();
+        m_context.edit(MakeTickTask(*m_context.edits, *m_context.currentProject, row,
+                                    m_context.currentProject->Tasks.done(row)));
 }
 
 int TTaskList::selectedRow() const
 {
     const QModelIndexList selected = w.lvwItems->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : m_viewModel->mapToSource(selected.first()).row();
 }
 
 // The selected row, or -1 after saying why there is none.
@@ -183,19 +220,37 @@ void TTaskList::btnAddClick()
     dialog.setWindowTitle(QStringLiteral("Add task"));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    m_model->appendTask(dialog.name(), TaskFromDialog(dialog));
-    m_context.markModified();
-    updateGauge();
-    selectRow(m_model->rowCount() - 1); // the new task, so the user sees it
+    // The new task is selected, so the user sees it.
+    m_context.edit(MakeAddTask(*m_context.edits, *m_context.currentProject, TaskFromDialog(dialog)));
 }
 
 void TTaskList::selectRow(int row)
 {
-    const QModelIndex index = m_model->index(row, Column::ColDone);
+    const QModelIndex index = m_viewModel->mapFromSource(m_model->index(row, Column::ColDone));
     if (!index.isValid())
         return;
     w.lvwItems->setCurrentIndex(index);
     w.lvwItems->scrollTo(index);
+}
+
+void TTaskList::markTasks(TTaskSortModel::TMark mark)
+{
+    m_viewModel->setMark(std::move(mark));
+    showFirstMarked();
+}
+
+// The first marked task in the list's order, scrolled into sight; the selection stays.
+void TTaskList::showFirstMarked()
+{
+    if (!m_viewModel->hasMark())
+        return;
+    for (int row = 0; row < m_viewModel->rowCount(); ++row) {
+        const QModelIndex index = m_viewModel->index(row, Column::ColDescription);
+        if (m_viewModel->isMarked(m_viewModel->mapToSource(index).row())) {
+            w.lvwItems->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    }
 }
 
 void TTaskList::btnEditClick()
@@ -206,13 +261,14 @@ void TTaskList::btnEditClick()
         return;
     TfrmTask dialog(*m_context.msgMain, m_context.dialogParent);
     dialog.setWindowTitle(QStringLiteral("Edit task"));
-    FillDialogFromTask(dialog, m_context.currentProject->Tasks.at(row));
+    const TTask task = m_context.currentProject->Tasks.at(row);
+    FillDialogFromTask(dialog, task);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    // The task keeps the key it was added with; only its fields change.
-    m_model->replaceTask(row, TaskFromDialog(dialog));
-    m_context.markModified();
-    updateGauge();
+    // OK on what was there is no step to undo. The task keeps the key it was added with.
+    const TTask edited = TaskFromDialog(dialog);
+    if (!SameTask(edited, task))
+        m_context.edit(MakeEditTask(*m_context.edits, *m_context.currentProject, row, edited));
     selectRow(row);
 }
 
@@ -226,11 +282,7 @@ void TTaskList::btnRemoveClick()
                                 QMessageBox::Information,
                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Cancel)
         return;
-    m_context.updating = true;
-    m_model->removeTask(row);
-    updateGauge();
-    m_context.updating = false;
-    m_context.markModified();
+    m_context.edit(MakeRemoveTask(*m_context.edits, *m_context.currentProject, row));
 }
 
 // The Delete key removes the selected task; Enter, F2 and a double click edit it.

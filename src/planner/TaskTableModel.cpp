@@ -1,7 +1,10 @@
 #include "planner/TaskTableModel.h"
 
 #include "model/Tasks.h"
+#include "planner/DueStatus.h"
 #include "util/CodePage.h"
+
+#include <QBrush>
 
 namespace {
 
@@ -32,11 +35,31 @@ void TTaskTableModel::setTasks(TTasks *tasks)
     endResetModel();
 }
 
+void TTaskTableModel::setDueStatus(const TDueStatus *status)
+{
+    if (m_status)
+        disconnect(m_status, nullptr, this, nullptr);
+    m_status = status;
+    if (m_status)
+        connect(m_status, &TDueStatus::changed, this, &TTaskTableModel::statusChanged);
+    statusChanged();
+}
+
+void TTaskTableModel::statusChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ForegroundRole});
+}
+
 void TTaskTableModel::appendTask(const QByteArray &key, const TTask &task)
 {
-    const int row = m_tasks->count();
+    insertTask(m_tasks->count(), key, task);
+}
+
+void TTaskTableModel::insertTask(int row, const QByteArray &key, const TTask &task)
+{
     beginInsertRows({}, row, row);
-    m_tasks->append(key, task);
+    m_tasks->insert(row, key, task);
     endInsertRows();
 }
 
@@ -44,6 +67,15 @@ void TTaskTableModel::replaceTask(int row, const TTask &task)
 {
     m_tasks->replace(row, task);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void TTaskTableModel::setDone(int row, bool done)
+{
+    if (m_tasks->done(row) == done)
+        return;
+    m_tasks->setDone(row, done);
+    const QModelIndex cell = index(row, ColDone);
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
 }
 
 void TTaskTableModel::removeTask(int row)
@@ -87,7 +119,26 @@ QVariant TTaskTableModel::data(const QModelIndex &index, int role) const
         return cellText(index.row(), index.column());
     if (role == Qt::CheckStateRole && index.column() == ColDone)
         return m_tasks->done(index.row()) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && index.column() != ColDone)
+        return statusColour(index.row());
     return {};
+}
+
+// Every text of the row, so that the status reads along it; other rows keep the list's own
+// colour. The "Done" cell holds no text: its check box keeps its look (and the view copies
+// no palette for it).
+QVariant TTaskTableModel::statusColour(int row) const
+{
+    if (!m_status)
+        return {};
+    switch (m_status->statusOf(m_tasks->done(row), m_tasks->endDate(row))) {
+    case TTaskStatus::Overdue:
+        return QBrush(m_status->overdueColour());
+    case TTaskStatus::Done:
+        return QBrush(m_status->doneColour());
+    default:
+        return {};
+    }
 }
 
 QVariant TTaskTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -116,7 +167,9 @@ bool TTaskTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (m_tasks->done(index.row()) == done)
         return true;
     m_tasks->setDone(index.row(), done);
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    // The row's colour follows its done flag.
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1),
+                       {Qt::CheckStateRole, Qt::ForegroundRole});
     Q_EMIT doneToggled(index.row());
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 
+class TDueStatus;
 class TTask;
 class TTasks;
 
@@ -12,6 +13,9 @@ class TTasks;
 //
 // Single edits go through the model, which tells the views row by row (no reset); showing
 // another project is one reset.
+//
+// With a due status, a task that is overdue is drawn in the skin's warning colour and a done
+// task dimmed (Qt::ForegroundRole of every text cell of its row).
 class TTaskTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -23,10 +27,14 @@ public:
     // The list shown, or none (no rows); not owned. A reset, unless none follows none.
     void setTasks(TTasks *tasks);
     TTasks *tasks() const { return m_tasks; }
+    // Where the rows' status and colours come from; none shows no status. Not owned.
+    void setDueStatus(const TDueStatus *status);
 
     // Edits of the list shown, each announced to the views as the rows it touches.
     void appendTask(const QByteArray &key, const TTask &task);
+    void insertTask(int row, const QByteArray &key, const TTask &task); // before row
     void replaceTask(int row, const TTask &task); // the fields; the key stays
+    void setDone(int row, bool done); // not a tick by the user: doneToggled stays silent
     void removeTask(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -43,6 +51,10 @@ Q_SIGNALS:
 
 private:
     QString cellText(int row, int column) const;
+    QVariant statusColour(int row) const;
+    // Every row may read differently: a new day or new colours.
+    void statusChanged();
 
     TTasks *m_tasks = nullptr;
+    const TDueStatus *m_status = nullptr;
 };

@@ -1,15 +1,21 @@
 #include "shell/FMain.h"
 
 #include "export/ExportCommands.h"
+#include "model/BookLoad.h"
 #include "model/UProjects.h"
 #include "online/HttpExchange.h"
 #include "online/LiveUpdate.h"
 #include "online/NewsCheck.h"
 #include "planner/DayPlanner.h"
+#include "planner/DueReminder.h"
+#include "planner/DueStatus.h"
+#include "planner/PlannerViews.h"
+#include "planner/ProjectFind.h"
 #include "planner/ProjectTree.h"
 #include "planner/TaskList.h"
 #include "shell/Branding.h"
 #include "shell/SaveChanges.h"
+#include "shell/UndoHistory.h"
 #include "toolkit/EnterKey.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/MessageBox.h"
@@ -17,7 +23,6 @@
 #include "util/FileError.h"
 
 #include <QCloseEvent>
-#include <future>
 #include <QNetworkAccessManager>
 #include <QShortcut>
 #include <QStyle>
@@ -73,13 +78,8 @@ TfrmMain::~TfrmMain() = default;
 TProjects &TfrmMain::projects() const { return *m_projects; }
 THours &TfrmMain::hours() const { return *m_hours; }
 
-void TfrmMain::setModified(bool modified)
-{
-    m_modified = modified;
-    if (modified)
-        ++m_changeCount;
-    setWindowModified(modified);
-}
+bool TfrmMain::isModified() const { return m_undoHistory->isModified(); }
+void TfrmMain::setModified(bool modified) { m_undoHistory->setModified(modified); }
 
 // The caption carries Qt's placeholder for the modified marker ("Project Zelvo*" while
 // there are unsaved changes), whoever sets it.
@@ -107,24 +107,12 @@ void TfrmMain::FormCreate()
 
     m_context.msgMain = m_msgMain;
     m_context.dialogParent = this;
-    m_context.markModified = [this] { setModified(true); };
+    m_context.dueStatus = new TDueStatus(*this);
 
-    // The project book loads on a second thread while the day planner loads here: the two
-    // share nothing, and a large book then starts in the time of its larger file. Failures
-    // are reported in the order of the steps: day planner, categories, projects.
+    // The book loads on a second thread while the day planner loads here. Failures are
+    // reported in the order of the steps: day planner, categories, projects.
     m_projects = std::make_unique<TProjects>(m_appDir);
-    std::future<QList<TFileError>> bookLoad =
-        std::async(std::launch::async, [book = m_projects.get()] {
-            QList<TFileError> failures;
-            for (const auto load : {&TProjects::LoadCategories, &TProjects::LoadProjects}) {
-                try {
-                    (book->*load)();
-                } catch (const TFileError &error) {
-                    failures << error;
-                }
-            }
-            return failures;
-        });
+    std::future<QList<TFileError>> bookLoad = LoadBookInBackground(*m_projects);
 
     m_hours = std::make_unique<THours>(m_appDir);
     m_context.hours = m_hours.get();
@@ -143,10 +131,15 @@ void TfrmMain::FormCreate()
     m_taskList = std::make_unique<TTaskList>(
         m_context,
         TTaskList::Widgets{ui->lvwItems, ui->lblProjName, ui->lblStartDate, ui->lblEndDate,
-                           ui->MainGauge, ui->btnAdd, ui->btnEdit, ui->btnRemove});
+                           ui->MainGauge, ui->lblOverdue, ui->btnAdd, ui->btnEdit, ui->btnRemove});
     m_projectTree = std::make_unique<TProjectTree>(m_context, *m_taskList, *ui->tvwMain);
+    m_projectFind = std::make_unique<TProjectFind>(m_context, *m_projectTree, *m_taskList, *ui->edtFind);
+    m_dueReminder = std::make_unique<TDueReminder>(
+        *ui->stsMain, *ui->barDue, *m_context.dueStatus, *m_projects,
+        [this](const QString &caption, const TDueReminder::Keep &keep) { m_projectFind->narrowTo(caption, keep); });
     m_exportCommands = std::make_unique<TExportCommands>(
         *this, *m_msgMain, *m_projects, *m_hours, *ui->tvwMain, m_projectTree->mnuTree());
+    createUndoHistory();
     createOnlineServices();
     connectCommands();
     m_projectTree->RebuildProjectTree(QByteArray());
@@ -172,6 +165,19 @@ void TfrmMain::layOutWorkArea()
     ui->splMain->setStretchFactor(0, 0);
     ui->splMain->setStretchFactor(1, 1);
     ui->splMain->setSizes({201, width() - 201});
+}
+
+// Every edit is a step of one history; the window's modified marker follows it.
+void TfrmMain::createUndoHistory()
+{
+    m_plannerViews = std::make_unique<TPlannerViews>(
+        m_context, *m_projectTree, *m_taskList, *m_dayPlanner,
+        TPlannerViews::Pages{ui->pgcMain, ui->tsTasks, ui->tsCalendar});
+    m_undoHistory = std::make_unique<TUndoHistory>(
+        TUndoHistory::Controls{this, ui->btnUndo, ui->btnRedo, &m_projectTree->mnuTree()});
+    m_context.edits = &m_plannerViews->target();
+    m_context.undoStack = &m_undoHistory->stack();
+    connect(m_undoHistory.get(), &TUndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
 }
 
 void TfrmMain::createOnlineServices()
@@ -282,11 +288,10 @@ bool TfrmMain::btnSaveClick()
 {
     if (m_saveChanges->isRunning())
         return false;
-    const quint64 changesBefore = m_changeCount;
+    const TUndoHistory::TSavePoint before = m_undoHistory->savePoint();
     if (!m_saveChanges->run())
         return false;
-    if (m_changeCount == changesBefore)
-        setModified(false);
+    m_undoHistory->saved(before);
     return true;
 }
 
@@ -309,7 +314,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 // Asks about unsaved changes; true when the window may close.
 bool TfrmMain::FormCloseQuery()
 {
-    if (m_modified) {
+    if (isModified()) {
         const auto answer =
             m_msgMain->show(QStringLiteral("Save changes before closing?"),
                             QMessageBox::Information,

@@ -15,14 +15,18 @@ class TfrmMain;
 class QNetworkAccessManager;
 class QTimer;
 class TMessageBox;
+class TProjectFind;
 class TProjectTree;
 class TTaskList;
 class TDayPlanner;
+class TDueReminder;
 class TBranding;
 class TSaveChanges;
 class TLiveUpdate;
 class TNewsCheck;
 class TExportCommands;
+class TPlannerViews;
+class TUndoHistory;
 
 // The one main window: owns the project book, the day-planner store and the news list, and
 // hands the events of each concern to its controller.
@@ -40,12 +44,14 @@ public:
     THours &hours() const;
     TPlannerContext &context() { return m_context; }
     TProjectTree &projectTree() const { return *m_projectTree; }
+    TProjectFind &projectFind() const { return *m_projectFind; }
     TTaskList &taskList() const { return *m_taskList; }
     TDayPlanner &dayPlanner() const { return *m_dayPlanner; }
     TBranding &branding() const { return *m_brandingView; }
     TNewsCheck &newsCheck() const { return *m_newsCheck; }
     TLiveUpdate &liveUpdate() const { return *m_liveUpdate; }
     TExportCommands &exportCommands() const { return *m_exportCommands; }
+    TUndoHistory &undoHistory() const { return *m_undoHistory; }
     // The news records of the last news check.
     const QList<QByteArray> &newsItems() const { return NewsItems; }
     // The brander's values, read once at start-up (all empty without a settings file).
@@ -53,8 +59,9 @@ public:
     // The one HTTP client of the window, for the news service and the live update.
     QNetworkAccessManager &httpClient() const { return *http; }
 
-    // Changes made since the last load or save.
-    bool isModified() const { return m_modified; }
+    // Changes made since the last load or save; undoing back to that state is none.
+    bool isModified() const;
+    // A change made outside the undo history (true), or all saved (false).
     void setModified(bool modified);
 
     // "Save Changes": categories, projects, day planner, all or nothing (TSaveChanges). True
@@ -84,6 +91,7 @@ private:
     void connectCommands();
     void layOutWorkArea();
     void createOnlineServices();
+    void createUndoHistory();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QString m_appDir;
@@ -98,12 +106,15 @@ private:
     TPlannerContext m_context;
     std::unique_ptr<TTaskList> m_taskList;
     std::unique_ptr<TProjectTree> m_projectTree;
+    std::unique_ptr<TProjectFind> m_projectFind;
+    std::unique_ptr<TDueReminder> m_dueReminder;
     std::unique_ptr<TExportCommands> m_exportCommands;
     std::unique_ptr<TDayPlanner> m_dayPlanner;
     std::unique_ptr<TSaveChanges> m_saveChanges;
     std::unique_ptr<TLiveUpdate> m_liveUpdate;
     std::unique_ptr<TNewsCheck> m_newsCheck;
-    bool m_modified = false;
-    quint64 m_changeCount = 0; // changes made in this run, so a save can tell if one came in
+    std::unique_ptr<TPlannerViews> m_plannerViews;
+    // Last, so it goes first, before the controllers and the book its steps refer to.
+    std::unique_ptr<TUndoHistory> m_undoHistory;
     bool m_shownBefore = false;
 };

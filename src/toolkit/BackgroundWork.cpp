@@ -37,13 +37,23 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!IsInput(event->type()) || !watched->isWidgetType())
+        if (!IsInput(event->type()))
             return false;
-        const auto *widget = static_cast<QWidget *>(watched);
-        return widget == &m_window || m_window.isAncestorOf(widget);
+        const QWidget *widget = OwningWidget(watched);
+        return widget && (widget == &m_window || m_window.isAncestorOf(widget));
     }
 
 private:
+    // A widget, or the widget a shortcut (QShortcut, QAction) was made in: its key goes to
+    // the shortcut object itself, not to a widget.
+    static const QWidget *OwningWidget(const QObject *object)
+    {
+        for (; object; object = object->parent())
+            if (object->isWidgetType())
+                return static_cast<const QWidget *>(object);
+        return nullptr;
+    }
+
     static bool IsInput(QEvent::Type type)
     {
         switch (type) {

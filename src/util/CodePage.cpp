@@ -126,6 +126,11 @@ QByteArray FoldCase(const QByteArray &bytes)
     return folded;
 }
 
+const std::array<unsigned char, 256> &FoldTable()
+{
+    return kFold;
+}
+
 bool SameTextIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())

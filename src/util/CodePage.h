@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
+
 // The data files and the settings file are Windows-1252 on every platform. These are the only
 // places where bytes become text and back.
 
@@ -25,5 +27,7 @@ QByteArrayView Utf8OfAnsiByte(unsigned char byte);
 // (A-Z, the accented capitals, and the capitals at 0x8A, 0x8C, 0x8E, 0x9F).
 QByteArray FoldCase(const QByteArray &bytes);
 bool SameTextIgnoringCase(QByteArrayView a, QByteArrayView b);
+// The folding itself, byte by byte, for scans that fold as they go.
+const std::array<unsigned char, 256> &FoldTable();
 // A hash of the folded bytes, without folding a copy: texts equal ignoring case hash alike.
 quint32 FoldedHash(QByteArrayView bytes);

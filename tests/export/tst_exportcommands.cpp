@@ -97,7 +97,8 @@ void TestExportCommands::menu_hasTheExportEntriesAfterTheTreeCommands()
     for (QAction *action : f.frm->projectTree().mnuTree().actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, (QStringList{"New Category", "-", "New Project", "Edit", "Delete", "-",
-                                 "Export Project...", "Export All...", "Print..."}));
+                                 "Export Project...", "Export All...", "Print...", "-", "Undo",
+                                 "Redo"}));
 }
 
 void TestExportCommands::exportProject_writesTheClickedProject_data()

@@ -19,7 +19,7 @@ struct TItem {
 };
 
 // Runs a script of changes on a list. Steps: "+key" appends, "-i" removes entry i,
-// "=i key" gives entry i a new key, "?key" looks key up (so the index exists from there on),
+// "=i key" gives entry i a new key, "^i key" inserts key before entry i, "?key" looks key up (so the index exists from there on),
 // "clear" empties the list.
 void Run(TKeyedList<TItem> &list, const QStringList &steps)
 {
@@ -36,6 +36,12 @@ void Run(TKeyedList<TItem> &list, const QStringList &steps)
         case '=': {
             const qsizetype blank = arg.indexOf(' ');
             list.setKey(arg.left(blank).toInt(), arg.mid(blank + 1));
+            break;
+        }
+        case '^': {
+            const qsizetype blank = arg.indexOf(' ');
+            list.insert(arg.left(blank).toInt(), arg.mid(blank + 1),
+                        std::make_unique<TItem>(TItem{next++}));
             break;
         }
         case '?':
@@ -97,6 +103,15 @@ void TestKeyedList::indexOf_afterChanges_findsFirstMatchIgnoringCase_data()
     QTest::newRow("key inserted between two matches keeps their order")
         << QStringList{"+a", "+q", "+a", "+q", "?a", "=3 A", "-0"} << QStringList{"q", "a", "A"}
         << QStringList{"a=1", "q=0"};
+    QTest::newRow("inserted ahead of a match becomes the first, later entries move on")
+        << QStringList{"+x", "+A", "+y", "?a", "^1 a"} << QStringList{"x", "a", "A", "y"}
+        << QStringList{"a=1", "y=3", "x=0"};
+    QTest::newRow("inserted behind a match stays second")
+        << QStringList{"+A", "+y", "?a", "^1 a", "-0"} << QStringList{"a", "y"}
+        << QStringList{"a=0", "y=1"};
+    QTest::newRow("inserted at the end, and before the first look-up")
+        << QStringList{"+p", "^1 q", "^0 Q", "?q"} << QStringList{"Q", "p", "q"}
+        << QStringList{"q=0", "p=1"};
     QTest::newRow("cleared list then reused") << QStringList{"+a", "+b", "?a", "clear", "+b"}
                                               << QStringList{"b"} << QStringList{"a=-1", "b=0"};
     QTest::newRow("changes before the first look-up")
@@ -138,7 +153,7 @@ void TestKeyedList::indexOf_randomChanges_agreesWithLinearScan()
 
     for (int step = 0; step < 4000; ++step) {
         const QByteArray key = variants.at(random.bounded(int(variants.size())));
-        const int op = random.bounded(10);
+        const int op = random.bounded(11);
         if (op < 5 || keys.isEmpty()) {
             list.append(key, std::make_unique<TItem>());
             keys.append(key);
@@ -150,6 +165,10 @@ void TestKeyedList::indexOf_randomChanges_agreesWithLinearScan()
             const int i = random.bounded(int(keys.size()));
             list.setKey(i, key);
             keys[i] = key;
+        } else if (op < 10) {
+            const int i = random.bounded(int(keys.size()) + 1);
+            list.insert(i, key, std::make_unique<TItem>());
+            keys.insert(i, key);
         } else if (random.bounded(20) == 0) {
             list.clear();
             keys.clear();

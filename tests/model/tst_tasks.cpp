@@ -2,6 +2,7 @@
 #include "util/CodePage.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 using ByteList = QList<QByteArray>;
@@ -120,6 +121,8 @@ class TestTasks : public QObject {
 private slots:
     void changes_keepTasksKeysAndFirstMatches_data();
     void changes_keepTasksKeysAndFirstMatches();
+    void revision_movesWithEveryChangeAndIsNoOtherLists_data() { changes_keepTasksKeysAndFirstMatches_data(); }
+    void revision_movesWithEveryChangeAndIsNoOtherLists();
     void fields_anyBytesAndLengths_comeBackExactly_data();
     void fields_anyBytesAndLengths_comeBackExactly();
     void randomChanges_agreeWithPlainList();
@@ -168,6 +171,33 @@ void TestTasks::changes_keepTasksKeysAndFirstMatches()
         Verify(list, expected, QStringLiteral("after %1").arg(steps.mid(0, upTo).join(u' ')));
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+// What the views derived from the tasks (the counts of what is due) stays valid exactly while
+// the revision does: every change moves it, a look-up does not, and a list made later (where
+// a removed one may have lain) never meets a number of another list.
+void TestTasks::revision_movesWithEveryChangeAndIsNoOtherLists()
+{
+    QFETCH(QStringList, steps);
+    TTasks list;
+    QList<TExpected> expected;
+    QSet<quint64> seen{list.revision()};
+    for (const QString &step : steps) {
+        const quint64 before = list.revision();
+        Run(list, expected, {step});
+        if (step.startsWith(u'?')) {
+            QCOMPARE(list.revision(), before);
+            continue;
+        }
+        QVERIFY2(!seen.contains(list.revision()), qPrintable(step));
+        seen.insert(list.revision());
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto other = std::make_unique<TTasks>();
+        QVERIFY(!seen.contains(other->revision()));
+        other->append("x", Task("x"));
+        QVERIFY(!seen.contains(other->revision()));
     }
 }
 

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void deleteProject_cancel_changesNothing();
     void deleteCategory_withProjects_isRefusedAfterTheQuestion();
     void deleteCategory_empty_isRemoved();
+    void categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheClickedNode_data();
+    void categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheClickedNode();
     void noSelection_editAndDeleteDoNothing();
     void nothingSelected_commandsLeaveTheFocusedNodeAlone_data();
     void nothingSelected_commandsLeaveTheFocusedNodeAlone();
@@ -129,7 +131,8 @@ void TestProjectTree::menu_hasItsItemsInOrder()
                                  QStringLiteral("New Project"), QStringLiteral("Edit"),
                                  QStringLiteral("Delete"), QStringLiteral("-"),
                                  QStringLiteral("Export Project..."),
-                                 QStringLiteral("Export All..."), QStringLiteral("Print...")}));
+                                 QStringLiteral("Export All..."), QStringLiteral("Print..."),
+                                 QStringLiteral("-"), QStringLiteral("Undo"), QStringLiteral("Redo")}));
 }
 
 void TestProjectTree::select_projectShowsItAndCategoryClearsDetails()
@@ -362,6 +365,41 @@ void TestProjectTree::deleteCategory_empty_isRemoved()
     QCOMPARE(frm.projects().Categories.toList(), QList<QByteArray>{"A"});
     QCOMPARE(shape(f), QStringLiteral("A"));
     QVERIFY(frm.isModified());
+}
+
+void TestProjectTree::categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheClickedNode_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QList<QByteArray>>("categories");
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("Edit") << QByteArray("Rename1") << QList<QByteArray>{"web", "Sites", "B"}
+                          << QStringLiteral("web(P1) Sites* B(P2)");
+    QTest::newRow("Delete") << QByteArray("Delete1") << QList<QByteArray>{"web", "B"}
+                            << QStringLiteral("web(P1) B(P2)");
+}
+
+// "web" holds P1; "Web" (no projects) is the clicked node: only its own entry changes, and P1
+// keeps its node.
+void TestProjectTree::categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheClickedNode()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(QList<QByteArray>, categories);
+    QFETCH(QString, shape);
+    TMainWindowFixture f;
+    f.writeFile(QStringLiteral("categories.dat"), "web\r\nWeb\r\nB\r\n");
+    f.writeFile(QStringLiteral("Projects.dat"), "Header^P1^web^^^\r\nEndProject\r\n"
+                                                "Header^P2^B^^^\r\nEndProject\r\n");
+    TfrmMain &frm = f.open({QMessageBox::Ok});
+    QCOMPARE(this->shape(f), QStringLiteral("web(P1) Web B(P2)"));
+    selectNode(f, 1);
+    f.nextDialog([](QDialog &dialog) {
+        TMainWindowFixture::setField(dialog, "edtName", QStringLiteral("Sites"));
+        return true;
+    });
+    trigger(f, item.constData());
+    QCOMPARE(frm.projects().Categories.toList(), categories);
+    QCOMPARE(frm.projects().object(0)->Category, QByteArray("web"));
+    QCOMPARE(this->shape(f), shape);
 }
 
 void TestProjectTree::noSelection_editAndDeleteDoNothing()

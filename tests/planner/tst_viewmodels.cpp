@@ -1,6 +1,8 @@
 // The models under the project tree and the task list, over a book in memory.
 #include "model/UProjects.h"
+#include "planner/ProjectFilterModel.h"
 #include "planner/ProjectTreeModel.h"
+#include "planner/TaskSortModel.h"
 #include "planner/TaskTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -73,6 +75,9 @@ private Q_SLOTS:
     void tasks_tick_reachesTheTaskOnceAndOnlyOnChange();
     void tasks_singleEditsAreAnnouncedRowByRow();
     void tasks_setTasks_isOneReset();
+    void filter_followsEditsWhetherNarrowedOrNot_data();
+    void filter_followsEditsWhetherNarrowedOrNot();
+    void sort_placesEditsAndKeepsIndexesOnTheirTasks();
 };
 
 void TestViewModels::tree_groupsProjectsUnderTheirCategories_data()
@@ -401,6 +406,96 @@ void TestViewModels::tasks_setTasks_isOneReset()
     QCOMPARE(resets.count(), 3);
     model.setTasks(nullptr); // none after none changes nothing
     QCOMPARE(resets.count(), 3);
+}
+
+void TestViewModels::filter_followsEditsWhetherNarrowedOrNot_data()
+{
+    QTest::addColumn<bool>("narrowed");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("revealed");
+    QTest::newRow("showing all") << false << "A(P1,P3) B(P2) C" << "A(P3) B(P2) Alpha(P4) D"
+                                 << "A(P3) B(P2) Alpha(P4) D";
+    QTest::newRow("narrowed to 3 and 4") << true << "A(P3)" << "A(P3) Alpha(P4)" << "A(P3) B(P2) Alpha(P4) D";
+}
+
+// Each edit of the tree passes through the filter, whose rows stay consistent (the model
+// tester checks every announcement); revealed nodes stay shown while narrowed.
+void TestViewModels::filter_followsEditsWhetherNarrowedOrNot()
+{
+    QFETCH(bool, narrowed);
+    QFETCH(QString, before);
+    QFETCH(QString, edited);
+    QFETCH(QString, revealed);
+    TProjects book(QStringLiteral("/nowhere/"));
+    for (const char *category : {"A", "B", "C"})
+        book.Categories.append(category);
+    AddProject(book, "P1", "A");
+    AddProject(book, "P2", "B");
+    AddProject(book, "P3", "A");
+    TProjectTreeModel tree(book);
+    TProjectFilterModel filter(tree);
+    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (narrowed)
+        filter.narrow([](const TProject &project) { return project.Name.contains('3') || project.Name.contains('4'); });
+    QCOMPARE(Shape(filter), before);
+
+    AddProject(book, "P4", "C");
+    tree.projectAppended();
+    book.Categories.replace(2, "Alpha");
+    book.object(3)->Category = "Alpha";
+    tree.categoryRenamed(2, "C");
+    tree.removeProject(0, [&] { book.removeAt(0); });
+    book.Categories.append("D");
+    tree.categoryAppended();
+    QCOMPARE(Shape(filter), edited);
+
+    filter.reveal(tree.categoryNode(3));
+    const QModelIndex p2 = filter.reveal(tree.projectNode(0));
+    QCOMPARE(Shape(filter), revealed);
+    QCOMPARE(p2.data().toString(), QStringLiteral("P2"));
+    QCOMPARE(filter.mapToSource(p2), tree.projectNode(0));
+    filter.showAll();
+    QCOMPARE(Shape(filter), Shape(tree));
+}
+
+// Sorted, a new task is placed, an edited one moves, a removed one goes, each announced as
+// one row; indexes kept by a view stay on their tasks through sorting and back.
+void TestViewModels::sort_placesEditsAndKeepsIndexesOnTheirTasks()
+{
+    TTasks tasks;
+    for (const char *description : {"c", "a", "b"})
+        tasks.append(description, TTask(false, description, {}, {}, {}));
+    TTaskTableModel model;
+    model.setTasks(&tasks);
+    TTaskSortModel sorted(model);
+    QAbstractItemModelTester tester(&sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto rows = [&sorted] {
+        QStringList texts;
+        for (int row = 0; row < sorted.rowCount(); ++row)
+            texts << sorted.index(row, Col::ColDescription).data().toString();
+        return texts.join(QLatin1Char(','));
+    };
+    const QPersistentModelIndex b = sorted.index(2, Col::ColDescription);
+    sorted.sort(Col::ColDescription, Qt::AscendingOrder);
+    QCOMPARE(rows(), QStringLiteral("a,b,c"));
+    QCOMPARE(b.row(), 1);
+    QSignalSpy inserted(&sorted, &QAbstractItemModel::rowsInserted);
+    model.appendTask("aa", TTask(false, "aa", {}, {}, {}));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(rows(), QStringLiteral("a,aa,b,c"));
+    model.replaceTask(0, TTask(false, "0", {}, {}, {}));
+    QCOMPARE(rows(), QStringLiteral("0,a,aa,b"));
+    model.removeTask(1);
+    QCOMPARE(rows(), QStringLiteral("0,aa,b"));
+    QCOMPARE(b.data().toString(), QStringLiteral("b"));
+    sorted.sort(Col::ColDescription, Qt::DescendingOrder);
+    QCOMPARE(rows(), QStringLiteral("b,aa,0"));
+    sorted.sort(-1);
+    QCOMPARE(rows(), QStringLiteral("0,b,aa"));
+    QCOMPARE(b.row(), 1);
+    QCOMPARE(sorted.headerData(Col::ColDescription, Qt::Horizontal).toString(), QStringLiteral("Task Description"));
 }
 
 QTEST_MAIN(TestViewModels)

@@ -130,9 +130,11 @@ void TestFocusRing::mainWindow_everyControlShowsItsFocus()
     QFETCH(int, page);
     TMainWindowFixture f;
     f.writeFile(QStringLiteral("categories.dat"), "Ebooks\r\n");
-    f.writeFile(QStringLiteral("Projects.dat"), "Header^Shop^Ebooks^^^\r\n^False^,^Call^,^^,^^,^^\r\nEndProject\r\n");
+    // An overdue task: the bar that says what is due shows its buttons too.
+    f.writeFile(QStringLiteral("Projects.dat"), "Header^Shop^Ebooks^^^\r\n^False^,^Call^,^^,^^,^1/1/2001^\r\nEndProject\r\n");
     TfrmMain &frm = f.open();
     frm.resize(1000, 700);
+    QTRY_VERIFY(f.child<QWidget>("barDue")->isVisible());
     f.child<QTabWidget>("pgcMain")->setCurrentIndex(page);
     const QList<QWidget *> stops = TabStops(frm);
     QVERIFY(stops.size() > 8);

@@ -55,18 +55,6 @@ double Ms(const std::function<void()> &run)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double BestMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        prepare();
-        const double ms = Ms(run);
-        if (round == 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
 // The floor of a sort: the column's keys with their rows, sorted by std::stable_sort.
 struct TFloorKey {
     std::string text;

@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstring>
 #include <malloc.h>
 
@@ -267,4 +269,25 @@ double CpuMs()
         return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double BestMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (round == 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+void ReportBesideFloor(const char *what, double ms, double floorMs)
+{
+    std::printf("%-40s %9.2f ms   floor %9.2f ms   %6.2fx\n", what, ms, floorMs, ms / floorMs);
+    std::fflush(stdout);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <deque>
 
 // A book of `projects` projects with `tasksPerProject` tasks each; about 100 bytes per task
@@ -48,3 +49,9 @@ void ResetPeak();
 qint64 FileSize(const QString &path);
 // Processor time of every thread of this process so far, in milliseconds.
 double CpuMs();
+
+// The shortest wall time of rounds runs of run, in milliseconds; prepare runs before each,
+// untimed.
+double BestMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &run);
+// One line of a benchmark beside its floor: both times and their ratio.
+void ReportBesideFloor(const char *what, double ms, double floorMs);

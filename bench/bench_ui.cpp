@@ -68,21 +68,6 @@
 
 namespace {
 
-double BestMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (round == 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
 // Processor time of the calling thread, in milliseconds.
 double ThreadCpuMs()
 {
@@ -104,12 +89,6 @@ double BestCpuMs(int rounds, const std::function<void()> &prepare, const std::fu
             best = ms;
     }
     return best;
-}
-
-void Report(const char *what, double ms, double floorMs)
-{
-    std::printf("%-38s %9.1f ms   floor %9.1f ms   %5.2fx\n", what, ms, floorMs, ms / floorMs);
-    std::fflush(stdout);
 }
 
 QString Text(QByteArrayView bytes)
@@ -296,7 +275,7 @@ void ReportDueWalk(const TProjects &book, QWidget &window, int rounds)
                 bytes += tasks.done(t) + tasks.endDate(t).size();
         }
     });
-    Report("what is due, the first walk", walk, floor);
+    ReportBesideFloor("what is due, the first walk", walk, floor);
     std::printf("%-38s %d overdue, %d due today (%lld)\n", "", due.overdue, due.dueToday,
                 static_cast<long long>(bytes % 2));
 }
@@ -314,7 +293,7 @@ void ReportPlannedDays(const THours &hours, int rounds)
         for (int i = 0; i < hours.count(); ++i)
             dashes += hours.key(i).lastIndexOf('-');
     });
-    Report("calendar's planned days, first showing", learn, floor);
+    ReportBesideFloor("calendar's planned days, first showing", learn, floor);
     QCalendarWidget calendar;
     TPlannedDays days(hours, calendar);
     calendar.show();
@@ -377,7 +356,7 @@ int main(int argc, char **argv)
         floorTree->expandAll();
         floorTree->viewport()->repaint();
     });
-    Report("project tree rebuild", rebuild, rebuildFloor);
+    ReportBesideFloor("project tree rebuild", rebuild, rebuildFloor);
     // The same with and without any status, round by round in turn so that the machine's load
     // meets both alike: what the colours, the marks and the count add.
     TDueStatus *const dueStatus = frm.context().dueStatus;
@@ -392,8 +371,8 @@ int main(int argc, char **argv)
         tvwMain->viewport()->repaint();
     });
     // One of the ordinary projects, beside the large one in the book.
-    Report("move a project, from the dialog's OK", MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds),
-           rebuildFloor);
+    ReportBesideFloor("move a project, from the dialog's OK",
+                      MoveProjectMs(frm, *tvwMain, shape.bigProject + 1, rounds), rebuildFloor);
 
     // The node as the tree view shows it (the find's filter stands between them).
     const QModelIndex bigNode =
@@ -444,7 +423,7 @@ int main(int argc, char **argv)
             floorRows.show(true);
             floorList->viewport()->repaint();
         });
-    Report("select the 100,000-task project", select, selectFloor);
+    ReportBesideFloor("select the 100,000-task project", select, selectFloor);
 
     const double leave = BestMs(rounds, inView(categoryNode, selectBig), leaveBig);
     const double leaveFloor = BestMs(
@@ -453,7 +432,7 @@ int main(int argc, char **argv)
             floorRows.show(false);
             floorList->viewport()->repaint();
         });
-    Report("leave it (select its category)", leave, leaveFloor);
+    ReportBesideFloor("leave it (select its category)", leave, leaveFloor);
 
     // The window thread's processor time from the click until the window has settled: what
     // the view and the rest of the window do after the timed repaint (a delayed layout of the
@@ -465,16 +444,16 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
         });
     };
-    Report("select it, until settled (processor)", settledCpu(inView(bigNode, leaveBig), selectBig),
-           settledCpu(settled([&] { floorRows.show(false); }), [&] {
-               floorRows.show(true);
-               floorList->viewport()->repaint();
-           }));
-    Report("leave it, until settled (processor)", settledCpu(inView(categoryNode, selectBig), leaveBig),
-           settledCpu(settled([&] { floorRows.show(true); }), [&] {
-               floorRows.show(false);
-               floorList->viewport()->repaint();
-           }));
+    ReportBesideFloor("select it, until settled (processor)", settledCpu(inView(bigNode, leaveBig), selectBig),
+                      settledCpu(settled([&] { floorRows.show(false); }), [&] {
+                          floorRows.show(true);
+                          floorList->viewport()->repaint();
+                      }));
+    ReportBesideFloor("leave it, until settled (processor)", settledCpu(inView(categoryNode, selectBig), leaveBig),
+                      settledCpu(settled([&] { floorRows.show(true); }), [&] {
+                          floorRows.show(false);
+                          floorList->viewport()->repaint();
+                      }));
     ReportWithAndWithout("  select it, status colours on and off", rounds, setStatus, settled(leaveBig), selectBig);
     ReportDueWalk(book, floorWindow, rounds);
     ReportPlannedDays(frm.hours(), rounds);

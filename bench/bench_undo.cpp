@@ -44,24 +44,7 @@ namespace {
 
 double BestOf(int rounds, const std::function<void()> &prepare, const std::function<void()> &run)
 {
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        prepare();
-        QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (round == 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
-void Line(const char *what, double ms, double floorMs)
-{
-    std::printf("%-40s %9.2f ms   floor %9.2f ms   %6.2fx\n", what, ms, floorMs, ms / floorMs);
-    std::fflush(stdout);
+    return BestMs(rounds, [&] { prepare(); QApplication::processEvents(); }, run);
 }
 
 // The floor's list: as many rows as the project, their texts ready.
@@ -174,8 +157,8 @@ int main(int argc, char **argv)
         floorRows.change(50000, (++flip % 2) ? QStringLiteral("Edited") : QStringLiteral("Task"));
         floorList->viewport()->repaint();
     });
-    Line("undo a task's edit (100,000 tasks)", undoEdit, editFloor);
-    Line("redo it", redoEdit, editFloor);
+    ReportBesideFloor("undo a task's edit (100,000 tasks)", undoEdit, editFloor);
+    ReportBesideFloor("redo it", redoEdit, editFloor);
 
     // The large project deleted, then brought back and deleted again.
     frm.msgMain().scriptAnswers({QMessageBox::Ok});
@@ -204,8 +187,8 @@ int main(int argc, char **argv)
         floorRows.show(false);
         floorList->viewport()->repaint();
     });
-    Line("undo deleting it, until shown", undoDelete, showFloor);
-    Line("redo the delete", redoDelete, hideFloor);
+    ReportBesideFloor("undo deleting it, until shown", undoDelete, showFloor);
+    ReportBesideFloor("redo the delete", redoDelete, hideFloor);
     std::printf("%-40s %9ld KiB   a copy of its tasks: %lld KiB\n",
                 "memory the delete's step holds", heldKb, static_cast<long long>(taskBytes / 1024));
     std::fflush(stdout);

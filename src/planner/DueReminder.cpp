@@ -13,6 +13,8 @@ TDueReminder::TDueReminder(QWidget &mainPage, TDueBar &bar, const TDueStatus &st
       m_narrowTo(std::move(narrowTo))
 {
     m_bar.setShowAction([this] { narrow(); });
+    connect(&m_bar, &TDueBar::closed, this, [this] { m_following = false; });
+    connect(&m_status, &TDueStatus::changed, this, &TDueReminder::recount);
     m_mainPage.installEventFilter(this);
 }
 
@@ -32,6 +34,25 @@ void TDueReminder::remindIfShown()
         return;
     m_reminded = true;
     m_mainPage.removeEventFilter(this);
+    m_day = m_status.today();
+    showCounts();
+    m_following = m_bar.isVisible();
+}
+
+void TDueReminder::recount()
+{
+    if (!m_reminded)
+        return;
+    if (m_status.today() != m_day) {
+        m_day = m_status.today();
+        m_following = true;
+    }
+    if (m_following)
+        showCounts();
+}
+
+void TDueReminder::showCounts()
+{
     const TDueCounts due = m_status.bookCounts(m_book);
     m_bar.showCounts(due.overdue, due.dueToday);
 }

@@ -178,6 +178,7 @@ void TfrmMain::createUndoHistory()
     m_context.edits = &m_plannerViews->target();
     m_context.undoStack = &m_undoHistory->stack();
     connect(m_undoHistory.get(), &TUndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(&m_undoHistory->stack(), &QUndoStack::indexChanged, m_dueReminder.get(), &TDueReminder::recount);
 }
 
 void TfrmMain::createOnlineServices()

@@ -60,6 +60,9 @@ void TProjectFind::buildNarrowedBar()
     ClickButtonsOnEnter(*bar);
     if (auto *group = qobject_cast<QBoxLayout *>(edtFind.parentWidget()->layout()))
         group->insertWidget(group->indexOf(&edtFind), bar);
+    // Made after the window's other controls, the button would come last in the Tab order:
+    // it takes the field's place there too.
+    QWidget::setTabOrder(&edtFind, showAllButton);
     bar->hide();
     m_narrowedBar = bar;
 }

@@ -186,6 +186,8 @@ private Q_SLOTS:
     void undoKeys_inTheFindField_undoItsText();
     void escapeAndTab_throughTheFindAndTheUndoButtons();
     void findAndSort_leaveTheWindowUnmodified_andTheFilesWhole();
+    void tab_passesTheNewControlsInTheOrderTheyStand_data();
+    void tab_passesTheNewControlsInTheOrderTheyStand();
 };
 
 // Found by a task's text, deleted, brought back: the project is shown in the narrowed tree
@@ -493,6 +495,51 @@ void TestUndoViews::findAndSort_leaveTheWindowUnmodified_andTheFilesWhole()
     QVERIFY(!frm.isWindowModified());
     QCOMPARE(savedFiles(f), before);
     QCOMPARE(rows(f), QStringLiteral("Write copy!,Order paperb*,Call Bob~"));
+}
+
+void TestUndoViews::tab_passesTheNewControlsInTheOrderTheyStand_data()
+{
+    QTest::addColumn<bool>("narrowed");
+    QTest::addColumn<QStringList>("order"); // the controls of interest, in the order Tab reaches them
+    QTest::newRow("finding") << false
+        << QStringList{"btnAbout", "btnUndo", "btnRedo", "btnNews", "edtFind", "tvwMain", "btnDueShow", "btnDueClose", "lvwItems"};
+    QTest::newRow("narrowed by the due bar") << true
+        << QStringList{"btnAbout", "btnUndo", "btnRedo", "btnNews", "btnShowAll", "tvwMain", "btnDueShow", "btnDueClose", "lvwItems"};
+}
+
+// Tab goes through the toolbar's undo buttons, the find field (or "Show all" in its place),
+// the tree, the due bar and the list in the order they stand on screen, and Shift+Tab back.
+void TestUndoViews::tab_passesTheNewControlsInTheOrderTheyStand()
+{
+    QFETCH(bool, narrowed);
+    QFETCH(QStringList, order);
+    TMainWindowFixture f;
+    openViews(f);
+    f.selectTreeNode(0, 0);
+    clickRow(f, 2);
+    editSelectedTask(f, QStringLiteral("Order ink"));
+    editSelectedTask(f, QStringLiteral("Order toner"));
+    Press(Qt::Key_Z, Qt::ControlModifier); // both buttons can be pressed
+    QTRY_VERIFY(f.child<QWidget>("barDue")->isVisible());
+    if (narrowed)
+        QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
+    for (const bool backwards : {false, true}) {
+        QWidget *first = f.child<QWidget>("btn1");
+        first->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int step = 0; step < 60; ++step) {
+            Press(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            if (QApplication::focusWidget() == first)
+                break;
+            const QString name = QApplication::focusWidget()->objectName();
+            if (order.contains(name))
+                visited << name;
+        }
+        QStringList expected = order;
+        if (backwards)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(visited.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
+    }
 }
 
 QTEST_MAIN(TestUndoViews)

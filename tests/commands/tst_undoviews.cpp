@@ -186,6 +186,7 @@ private Q_SLOTS:
     void undoKeys_inTheFindField_undoItsText();
     void escapeAndTab_throughTheFindAndTheUndoButtons();
     void findAndSort_leaveTheWindowUnmodified_andTheFilesWhole();
+    void sortedFoundOverdueRow_isPaintedBoldInItsColour_andUndoOfATickKeepsItSo();
     void tab_passesTheNewControlsInTheOrderTheyStand_data();
     void tab_passesTheNewControlsInTheOrderTheyStand();
 };
@@ -495,6 +496,57 @@ void TestUndoViews::findAndSort_leaveTheWindowUnmodified_andTheFilesWhole()
     QVERIFY(!frm.isWindowModified());
     QCOMPARE(savedFiles(f), before);
     QCOMPARE(rows(f), QStringLiteral("Write copy!,Order paperb*,Call Bob~"));
+}
+
+// One painted row carries all three: its place in the sort, the find's bold and the overdue
+// colour. Ticking it (sorted by "Done", it moves among the done tasks) and undoing the tick
+// paint it so again, in its place, selected.
+void TestUndoViews::sortedFoundOverdueRow_isPaintedBoldInItsColour_andUndoOfATickKeepsItSo()
+{
+    TMainWindowFixture f;
+    openViews(f);
+    f.selectTreeNode(0, 0);
+    clickHeader(f, TTaskTableModel::ColDone);
+    find(QStringLiteral("copy"));
+    QCOMPARE(rows(f), QStringLiteral("Write copy!b,Order paper,Call Bob~"));
+    QTableView *view = list(f);
+    const QColor overdue = f.frm->findChild<TStatusColours *>()->overdueColour();
+    // The cell's pixels drawn in the overdue colour: the text's, more of them in bold.
+    const auto overdueInk = [&](int row) {
+        view->clearSelection();
+        QTest::mouseMove(f.child<QWidget>("btnSave")); // no row under the pointer
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect cell = view->visualRect(view->model()->index(row, TTaskTableModel::ColDescription));
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                ink += qAbs(c.red() - overdue.red()) < 40 && qAbs(c.green() - overdue.green()) < 40
+                       && qAbs(c.blue() - overdue.blue()) < 40;
+            }
+        return ink;
+    };
+    const int boldInk = overdueInk(0);
+    QVERIFY(boldInk > 0);
+
+    clickRow(f, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.rect = view->visualRect(view->model()->index(0, TTaskTableModel::ColDone));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center());
+    QCOMPARE(rows(f), QStringLiteral("Order paper,Write copy~b*,Call Bob~")); // ties keep the stored order
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rows(f), QStringLiteral("Write copy!b*,Order paper,Call Bob~"));
+    QCOMPARE(overdueInk(0), boldInk);
+
+    findField(f)->setFocus(Qt::MouseFocusReason);
+    Press(Qt::Key_Escape); // the find ends: the same row, no longer bold
+    QCOMPARE(rows(f).remove(QLatin1Char('*')), QStringLiteral("Write copy!,Order paper,Call Bob~"));
+    const int plainInk = overdueInk(0);
+    QVERIFY2(plainInk > 0 && plainInk < boldInk, qPrintable(QStringLiteral("%1 %2").arg(plainInk).arg(boldInk)));
 }
 
 void TestUndoViews::tab_passesTheNewControlsInTheOrderTheyStand_data()

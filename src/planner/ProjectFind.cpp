@@ -181,10 +181,17 @@ void TProjectFind::narrowTo(const QString &caption, std::function<bool(const TPr
     clearField();
     m_taskList.markTasks({});
     m_hint->setText(QStringLiteral("No project matches"));
-    narrow(std::move(keep));
+    m_narrowedTo = std::move(keep);
+    narrow(m_narrowedTo);
     m_narrowedCaption->setText(caption);
     edtFind.hide();
     m_narrowedBar->show();
+}
+
+void TProjectFind::retest()
+{
+    if (m_narrowedBar->isVisible() && m_narrowedTo)
+        narrow(m_narrowedTo);
 }
 
 // The selected node stays selected if it is still shown, without showing its project anew;
@@ -217,6 +224,7 @@ void TProjectFind::showAll()
     edtFind.show();
     m_taskList.markTasks({});
     m_shown.clear();
+    m_narrowedTo = {};
     TProjectFilterModel &filter = m_tree.filter();
     if (!filter.isNarrowed())
         return;

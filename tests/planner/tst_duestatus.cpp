@@ -160,6 +160,7 @@ private Q_SLOTS:
     void dueBar_showAfterEdits_saysWhatIsDueNow();
     void dueBar_followsEditsUndoAndRedo_untilClosed();
     void dueBar_followsMidnight_aNewDayRemindsAgain();
+    void dueBar_showNarrowing_followsMidnight();
     void dueBar_closedFromTheKeyboard_focusGoesToTheList();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
 };
@@ -557,6 +558,25 @@ void TestDueStatus::dueBar_followsMidnight_aNewDayRemindsAgain()
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("4 tasks are overdue and 1 is due today"));
     QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The tree narrowed by "Show" holds the projects with tasks due on the day it is shown: past
+// midnight, a project whose task falls due comes in, the selected one stays selected.
+void TestDueStatus::dueBar_showNarrowing_followsMidnight()
+{
+    TMainWindowFixture f;
+    openBook(f, ShopAndBlog(), -1);
+    QTRY_VERIFY(f.child<TDueBar>("barDue")->isVisible());
+    QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
+    QCOMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 1);
+    f.selectTreeNode(0, 0); // "Shop"
+    f.frm->findChild<QTimer *>(QStringLiteral("tmrDay"))->setInterval(10);
+    SetToday(QDate(2027, 1, 5)); // "Later" in Blog is due
+    QTRY_COMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 2);
+    QCOMPARE(f.treeNode(0, 1).data().toString(), QStringLiteral("Blog"));
+    QVERIFY(tree(f)->selectionModel()->isSelected(f.treeNode(0, 0)));
+    QCOMPARE(f.taskRows().rowCount(), 8);
+    QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Overdue or due today"));
 }
 
 // The bar is part of the page: it appears without taking the focus or the window's activation,

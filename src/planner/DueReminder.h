@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QTimer;
 class TDueBar;
 class TDueStatus;
 class TProject;
@@ -32,8 +33,11 @@ public:
     TDueReminder(QWidget &mainPage, TDueBar &bar, const TDueStatus &status, const TProjects &book,
                  NarrowTo narrowTo);
 
-    // The book has changed: the bar, while it follows, says what is due now.
+    // The book has changed: the bar, while it follows, says what is due now, a moment later.
+    // Counting walks every project, so a burst of steps (Ctrl+Z held down) is counted once,
+    // and never before the window has painted the step.
     void recount();
+    static constexpr int kRecountDelayMs = 100;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,12 +46,14 @@ private:
     void remindIfShown();
     void narrow();
     void showCounts();
+    void recountNow();
 
     QWidget &m_mainPage;
     TDueBar &m_bar;
     const TDueStatus &m_status;
     const TProjects &m_book;
     NarrowTo m_narrowTo;
+    QTimer *m_recountSoon;
     bool m_reminded = false;
     bool m_following = false; // the bar was up this day, and the user has not closed it
     QDate m_day;              // the day of the last reminder

@@ -522,19 +522,25 @@ void TestDueStatus::dueBar_followsEditsUndoAndRedo_untilClosed()
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
     QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 0));
-    QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is due today"));
     QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 1));
-    QVERIFY(!bar->isVisible());
+    QTRY_VERIFY(!bar->isVisible());
     Press(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    // Steps in a row are counted once, after the last.
     Press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
     Press(Qt::Key_Y, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is due today"));
 
     QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
     Press(Qt::Key_Z, Qt::ControlModifier);
+    auto *recount = f.frm->findChild<QTimer *>(QStringLiteral("tmrRecountDue"));
+    QTRY_VERIFY(!recount->isActive());
     QVERIFY(!bar->isVisible());
     QCOMPARE(headerCount(f), QStringLiteral("1 overdue"));
 }

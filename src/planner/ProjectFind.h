@@ -62,6 +62,7 @@ private:
     void narrow(std::function<bool(const TProject &)> keep);
     void updateHint();
     void clearField();
+    bool fieldUndoKey(QEvent *event);
 
     TPlannerContext &m_context;
     TProjectTree &m_tree;

@@ -428,8 +428,10 @@ void TestUndoViews::boldDays_followUndoOfHoursInAnotherMonth()
     QVERIFY(bold(QDate(2027, 1, 5)));
 }
 
-// In the find field Ctrl+Z and Ctrl+Y are the field's, as in any text field: they take back
-// what was typed there and never a step of the book; the toolbar's buttons still undo it.
+// In the find field Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z are the field's, as in any text field:
+// they take back what was typed there and never undo or redo a step of the book; the
+// toolbar's buttons still do. (On X11, where Ctrl+Y is not a text field's own key, only the
+// find makes it so: run this under an X display to see that case.)
 void TestUndoViews::undoKeys_inTheFindField_undoItsText()
 {
     TMainWindowFixture f;
@@ -437,26 +439,28 @@ void TestUndoViews::undoKeys_inTheFindField_undoItsText()
     f.selectTreeNode(0, 0);
     clickRow(f, 0);
     editSelectedTask(f, QStringLiteral("Write the copy"));
+    clickUndo(f); // a step to redo, and none to undo
     QUndoStack &stack = frm.undoHistory().stack();
-    QCOMPARE(stack.index(), 1);
+    QCOMPARE(stack.index(), 0);
 
     find(QStringLiteral("host"));
     QCOMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(findField(f)->text(), QString());
-    QCOMPARE(stack.index(), 1);
     QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
     Press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(findField(f)->text(), QStringLiteral("host"));
-    QCOMPARE(stack.index(), 1);
     QTRY_COMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(stack.index(), 1);
-
-    clickUndo(f);
+    QCOMPARE(findField(f)->text(), QStringLiteral("host"));
     QCOMPARE(stack.index(), 0);
     QCOMPARE(frm.projects().object(0)->Tasks.at(0).Description, QByteArray("Write copy"));
-    QVERIFY(!frm.isWindowModified());
+
+    clickRedo(f);
+    QCOMPARE(stack.index(), 1);
+    QCOMPARE(frm.projects().object(0)->Tasks.at(0).Description, QByteArray("Write the copy"));
+    QVERIFY(frm.isWindowModified());
 }
 
 // Escape in the find field shows all again from a find; Tab goes from the field to the tree,

@@ -59,4 +59,5 @@ void TDueBar::dismiss()
     if (hadFocus)
         focusNextChild();
     hide();
+    Q_EMIT closed();
 }

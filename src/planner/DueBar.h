@@ -24,6 +24,10 @@ public:
     // What "Show" does.
     void setShowAction(std::function<void()> show) { m_show = std::move(show); }
 
+Q_SIGNALS:
+    // The user closed the bar.
+    void closed();
+
 private:
     void dismiss();
 

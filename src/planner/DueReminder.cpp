@@ -10,9 +10,16 @@
 TDueReminder::TDueReminder(QWidget &mainPage, TDueBar &bar, const TDueStatus &status,
                            const TProjects &book, NarrowTo narrowTo)
     : m_mainPage(mainPage), m_bar(bar), m_status(status), m_book(book),
-      m_narrowTo(std::move(narrowTo))
+      m_narrowTo(std::move(narrowTo)), m_recountSoon(new QTimer(&bar))
 {
+    // The timer lives with the bar it updates, in the window.
+    m_recountSoon->setObjectName(QStringLiteral("tmrRecountDue"));
+    m_recountSoon->setSingleShot(true);
+    m_recountSoon->setInterval(kRecountDelayMs);
+    connect(m_recountSoon, &QTimer::timeout, this, &TDueReminder::recountNow);
     m_bar.setShowAction([this] { narrow(); });
+    connect(&m_bar, &TDueBar::closed, this, [this] { m_following = false; });
+    connect(&m_status, &TDueStatus::changed, this, &TDueReminder::recount);
     m_mainPage.installEventFilter(this);
 }
 
@@ -32,6 +39,29 @@ void TDueReminder::remindIfShown()
         return;
     m_reminded = true;
     m_mainPage.removeEventFilter(this);
+    m_day = m_status.today();
+    showCounts();
+    m_following = m_bar.isVisible();
+}
+
+void TDueReminder::recount()
+{
+    if (m_reminded)
+        m_recountSoon->start();
+}
+
+void TDueReminder::recountNow()
+{
+    if (m_status.today() != m_day) {
+        m_day = m_status.today();
+        m_following = true;
+    }
+    if (m_following)
+        showCounts();
+}
+
+void TDueReminder::showCounts()
+{
     const TDueCounts due = m_status.bookCounts(m_book);
     m_bar.showCounts(due.overdue, due.dueToday);
 }

@@ -20,6 +20,23 @@
 #include <QPushButton>
 #include <QTreeView>
 
+namespace {
+
+// The window's undo keys (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y redo): -1 for undo, 1 for redo, 0
+// for any other key.
+int FindFieldStepOf(const QKeyEvent &key)
+{
+    const QKeyCombination pressed = key.keyCombination();
+    if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z))
+        return -1;
+    if (pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
+        || pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Y))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
 TProjectFind::TProjectFind(TPlannerContext &context, TProjectTree &tree, TTaskList &taskList, QLineEdit &field)
     : m_context(context), m_tree(tree), m_taskList(taskList), edtFind(field)
 {
@@ -60,6 +77,9 @@ void TProjectFind::buildNarrowedBar()
     ClickButtonsOnEnter(*bar);
     if (auto *group = qobject_cast<QBoxLayout *>(edtFind.parentWidget()->layout()))
         group->insertWidget(group->indexOf(&edtFind), bar);
+    // Made after the window's other controls, the button would come last in the Tab order:
+    // it takes the field's place there too.
+    QWidget::setTabOrder(&edtFind, showAllButton);
     bar->hide();
     m_narrowedBar = bar;
 }
@@ -178,10 +198,17 @@ void TProjectFind::narrowTo(const QString &caption, std::function<bool(const TPr
     clearField();
     m_taskList.markTasks({});
     m_hint->setText(QStringLiteral("No project matches"));
-    narrow(std::move(keep));
+    m_narrowedTo = std::move(keep);
+    narrow(m_narrowedTo);
     m_narrowedCaption->setText(caption);
     edtFind.hide();
     m_narrowedBar->show();
+}
+
+void TProjectFind::retest()
+{
+    if (m_narrowedBar->isVisible() && m_narrowedTo)
+        narrow(m_narrowedTo);
 }
 
 // The selected node stays selected if it is still shown, without showing its project anew;
@@ -214,6 +241,7 @@ void TProjectFind::showAll()
     edtFind.show();
     m_taskList.markTasks({});
     m_shown.clear();
+    m_narrowedTo = {};
     TProjectFilterModel &filter = m_tree.filter();
     if (!filter.isNarrowed())
         return;
@@ -235,9 +263,31 @@ void TProjectFind::updateHint()
     m_hint->setVisible(filter.isNarrowed() && filter.rowCount() == 0);
 }
 
+// In the field the window's undo keys are the field's, as in any text field: they take back
+// what was typed there, never a step of the book. The field would keep only the keys the
+// platform counts as its own (Ctrl+Y is not one on X11) and hand the rest to the window.
+bool TProjectFind::fieldUndoKey(QEvent *event)
+{
+    const bool overriding = event->type() == QEvent::ShortcutOverride;
+    if (!overriding && event->type() != QEvent::KeyPress)
+        return false;
+    const int step = FindFieldStepOf(*static_cast<QKeyEvent *>(event));
+    if (step == 0)
+        return false;
+    if (overriding)
+        event->accept();
+    else if (step < 0)
+        edtFind.undo();
+    else
+        edtFind.redo();
+    return true;
+}
+
 // Escape in the field, or in the tree while it is narrowed, shows everything again.
 bool TProjectFind::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == &edtFind && fieldUndoKey(event))
+        return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
         && (watched == &edtFind || isNarrowed())) {
         showAll();

@@ -37,6 +37,9 @@ public:
 
     // Narrows the tree to the projects keep accepts, saying why with caption.
     void narrowTo(const QString &caption, std::function<bool(const TProject &)> keep);
+    // narrowTo's test may answer differently now (a new day for what is due): the tree is
+    // narrowed by it again, the selection kept where it is still shown.
+    void retest();
     // Ends any narrowing: the whole tree, the field empty.
     void showAll();
     // Narrows for the field's text at once, without waiting for the pause.
@@ -59,6 +62,7 @@ private:
     void narrow(std::function<bool(const TProject &)> keep);
     void updateHint();
     void clearField();
+    bool fieldUndoKey(QEvent *event);
 
     TPlannerContext &m_context;
     TProjectTree &m_tree;
@@ -74,6 +78,7 @@ private:
     bool m_holdersKnown = false;
     bool m_clearingField = false;
     QSet<const TProject *> m_shown;
+    std::function<bool(const TProject &)> m_narrowedTo; // narrowTo's test, while it lasts
     // The node last selected when the tree was narrowed (of the tree's model), selected
     // again when everything is shown if the narrowing has left nothing selected.
     QPersistentModelIndex m_selectedBefore;

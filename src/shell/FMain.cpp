@@ -137,6 +137,7 @@ void TfrmMain::FormCreate()
     m_dueReminder = std::make_unique<TDueReminder>(
         *ui->stsMain, *ui->barDue, *m_context.dueStatus, *m_projects,
         [this](const QString &caption, const TDueReminder::Keep &keep) { m_projectFind->narrowTo(caption, keep); });
+    connect(m_context.dueStatus, &TDueStatus::changed, m_projectFind.get(), &TProjectFind::retest);
     m_exportCommands = std::make_unique<TExportCommands>(
         *this, *m_msgMain, *m_projects, *m_hours, *ui->tvwMain, m_projectTree->mnuTree());
     createUndoHistory();
@@ -178,6 +179,7 @@ void TfrmMain::createUndoHistory()
     m_context.edits = &m_plannerViews->target();
     m_context.undoStack = &m_undoHistory->stack();
     connect(m_undoHistory.get(), &TUndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(&m_undoHistory->stack(), &QUndoStack::indexChanged, m_dueReminder.get(), &TDueReminder::recount);
 }
 
 void TfrmMain::createOnlineServices()

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 class TestDayPlanner : public QObject {
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void clear_emptyHourSaysNothing();
     void calendar_dayClickAndMonthButtonsShowTheNewDay();
     void calendar_pointerSwitchesRefreshTimerOn();
+    void calendar_showsSixWeeksWhole();
     void keys_ignoreLetterCaseAndFirstEntryWins();
     void startUp_showsTheDayWithoutIndexingTheStore();
 };
@@ -247,6 +249,26 @@ void TestDayPlanner::startUp_showsTheDayWithoutIndexingTheStore()
     QVERIFY(frm.hours().isIndexed());
     QCOMPARE(action(f, 1), QStringLiteral("Call Bob"));
     QCOMPARE(frm.hours().count(), 3);
+}
+
+// The calendar shows six weeks, the last as whole as every other, in its fixed 200 x 150
+// pixels: on the month it opens with (today's) and on one that spans six weeks of its own.
+void TestDayPlanner::calendar_showsSixWeeksWhole()
+{
+    TMainWindowFixture f;
+    f.open();
+    f.child<QTabWidget>("pgcMain")->setCurrentIndex(1);
+    auto *calendar = f.child<QCalendarWidget>("calPlanner");
+    auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(days);
+    for (const QDate &shown : {QDate::currentDate(), QDate(2027, 1, 31)}) {
+        calendar->setSelectedDate(shown);
+        QCOMPARE(days->model()->rowCount(), 7); // the weekday names and six weeks
+        const int lastWeekBottom = days->rowViewportPosition(6) + days->rowHeight(6);
+        QVERIFY2(lastWeekBottom <= days->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(lastWeekBottom).arg(days->viewport()->height())));
+        QVERIFY(days->rowHeight(6) >= days->fontMetrics().height());
+    }
 }
 
 QTEST_MAIN(TestDayPlanner)

@@ -158,6 +158,9 @@ private Q_SLOTS:
     void dueBar_waitsForTheMainPageBehindAWelcomePage();
     void dueBar_showNarrowsTheTreeAndCloseHidesIt();
     void dueBar_showAfterEdits_saysWhatIsDueNow();
+    void dueBar_followsEditsUndoAndRedo_untilClosed();
+    void dueBar_followsMidnight_aNewDayRemindsAgain();
+    void dueBar_showNarrowing_followsMidnight();
     void dueBar_closedFromTheKeyboard_focusGoesToTheList();
     void dueBar_takesNoFocusAndLeavesTheNewsAlert();
 };
@@ -506,6 +509,80 @@ void TestDueStatus::dueBar_showAfterEdits_saysWhatIsDueNow()
     QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 1));
     QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
+}
+
+// The bar says what is due now, without "Show": a tick, its undo and redo change its text; it
+// goes when nothing is due and comes back when an undo makes something due again. Once the
+// user has closed it, edits leave it closed.
+void TestDueStatus::dueBar_followsEditsUndoAndRedo_untilClosed()
+{
+    TMainWindowFixture f;
+    openBook(f, DueProject("Shop", "Web", DueTaskLine(false, "Late", "12/1/2026") + DueTaskLine(false, "Now", "12/13/2026")));
+    auto *bar = f.child<TDueBar>("barDue");
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
+    QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 0));
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, checkBoxAt(f, 1));
+    QTRY_VERIFY(!bar->isVisible());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    // Steps in a row are counted once, after the last.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bar->text(), QStringLiteral("1 task is due today"));
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is overdue and 1 is due today"));
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QTRY_COMPARE(bar->text(), QStringLiteral("1 task is due today"));
+
+    QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    auto *recount = f.frm->findChild<QTimer *>(QStringLiteral("tmrRecountDue"));
+    QTRY_VERIFY(!recount->isActive());
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(headerCount(f), QStringLiteral("1 overdue"));
+}
+
+// Left running past midnight, what was due today is overdue: the bar says so within the
+// day timer's tick (shortened here). A new day reminds again even after the bar was closed.
+void TestDueStatus::dueBar_followsMidnight_aNewDayRemindsAgain()
+{
+    TMainWindowFixture f;
+    openBook(f, ShopAndBlog());
+    auto *bar = f.child<TDueBar>("barDue");
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("2 tasks are overdue and 1 is due today"));
+    f.frm->findChild<QTimer *>(QStringLiteral("tmrDay"))->setInterval(10);
+    SetToday(kDueToday.addDays(1));
+    QTRY_COMPARE(bar->text(), QStringLiteral("3 tasks are overdue"));
+    QVERIFY(bar->isVisible());
+
+    QTest::mouseClick(f.child<QToolButton>("btnDueClose"), Qt::LeftButton);
+    SetToday(QDate(2027, 1, 5)); // "Later" in Blog is due
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("4 tasks are overdue and 1 is due today"));
+    QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The tree narrowed by "Show" holds the projects with tasks due on the day it is shown: past
+// midnight, a project whose task falls due comes in, the selected one stays selected.
+void TestDueStatus::dueBar_showNarrowing_followsMidnight()
+{
+    TMainWindowFixture f;
+    openBook(f, ShopAndBlog(), -1);
+    QTRY_VERIFY(f.child<TDueBar>("barDue")->isVisible());
+    QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
+    QCOMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 1);
+    f.selectTreeNode(0, 0); // "Shop"
+    f.frm->findChild<QTimer *>(QStringLiteral("tmrDay"))->setInterval(10);
+    SetToday(QDate(2027, 1, 5)); // "Later" in Blog is due
+    QTRY_COMPARE(tree(f)->model()->rowCount(f.treeNode(0)), 2);
+    QCOMPARE(f.treeNode(0, 1).data().toString(), QStringLiteral("Blog"));
+    QVERIFY(tree(f)->selectionModel()->isSelected(f.treeNode(0, 0)));
+    QCOMPARE(f.taskRows().rowCount(), 8);
+    QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Overdue or due today"));
 }
 
 // The bar is part of the page: it appears without taking the focus or the window's activation,

@@ -2,7 +2,10 @@
 
 #include "util/CodePage.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QList>
 
 #include <vector>
 
@@ -110,4 +113,30 @@ void TFirstKeyIndex::removing(int i, QByteArrayView key, int count, KeyAt keyAt)
             erase(slot);
     }
     shift(i + 1, -1);
+}
+
+// For each of keys, the first of count entries whose key (keyAt) equals it ignoring case, or
+// -1: one pass over the entries, comparing only keys of a wanted length. A few look-ups
+// cost less this way than building an index first.
+template <typename KeyAt>
+QList<int> FirstPositionsByScan(int count, const QList<QByteArray> &keys, KeyAt keyAt)
+{
+    QList<int> found(keys.size(), -1);
+    QHash<qsizetype, QList<qsizetype>> wantedByLength;
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        wantedByLength[keys[k].size()].append(k);
+    qsizetype missing = keys.size();
+    for (int i = 0; i < count && missing > 0; ++i) {
+        const QByteArrayView key = keyAt(i);
+        const auto wanted = wantedByLength.constFind(key.size());
+        if (wanted == wantedByLength.cend())
+            continue;
+        for (const qsizetype k : *wanted) {
+            if (found[k] < 0 && SameTextIgnoringCase(key, keys[k])) {
+                found[k] = i;
+                --missing;
+            }
+        }
+    }
+    return found;
 }

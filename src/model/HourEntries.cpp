@@ -1,7 +1,5 @@
 #include "model/HourEntries.h"
 
-#include <QHash>
-
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -164,28 +162,12 @@ int THourEntries::indexOf(QByteArrayView key) const
 
 QList<int> THourEntries::indexesOf(const QList<QByteArray> &keys) const
 {
-    QList<int> found(keys.size(), -1);
-    if (m_index.isBuilt()) {
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            found[k] = indexOf(keys[k]);
-        return found;
-    }
-    // One pass over the entries; only keys of a wanted length are compared.
-    QHash<qsizetype, QList<qsizetype>> wantedByLength;
-    for (qsizetype k = 0; k < keys.size(); ++k)
-        wantedByLength[keys[k].size()].append(k);
-    qsizetype missing = keys.size();
-    for (int i = 0; i < count() && missing > 0; ++i) {
-        const QByteArrayView entryKey = key(i);
-        const auto wanted = wantedByLength.constFind(entryKey.size());
-        if (wanted == wantedByLength.cend())
-            continue;
-        for (const qsizetype k : *wanted) {
-            if (found[k] < 0 && SameTextIgnoringCase(entryKey, keys[k])) {
-                found[k] = i;
-                --missing;
-            }
-        }
-    }
+    if (!m_index.isBuilt())
+        return FirstPositionsByScan(count(), keys,
+                                    [this](int i) { return key(i); });
+    QList<int> found;
+    found.reserve(keys.size());
+    for (const QByteArray &wanted : keys)
+        found << indexOf(wanted);
     return found;
 }

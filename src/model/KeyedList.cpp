@@ -1,5 +1,6 @@
 #include "model/KeyedList.h"
 
+#include "model/FirstKeyIndex.h"
 #include "util/CodePage.h"
 
 #include <algorithm>
@@ -134,28 +135,12 @@ int TKeyIndex::indexOf(const QByteArray &key) const
 
 QList<int> TKeyIndex::indexesOf(const QList<QByteArray> &keys) const
 {
-    QList<int> found(keys.size(), -1);
-    if (m_indexed) {
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            found[k] = indexOf(keys[k]);
-        return found;
-    }
-    // One pass over the keys; only keys of a wanted length are compared.
-    QHash<qsizetype, QList<qsizetype>> wantedByLength;
-    for (qsizetype k = 0; k < keys.size(); ++k)
-        wantedByLength[keys[k].size()].append(k);
-    qsizetype missing = keys.size();
-    for (int i = 0; i < int(m_keys.size()) && missing > 0; ++i) {
-        const QByteArray &key = m_keys.at(i);
-        const auto wanted = wantedByLength.constFind(key.size());
-        if (wanted == wantedByLength.cend())
-            continue;
-        for (const qsizetype k : *wanted) {
-            if (found[k] < 0 && SameTextIgnoringCase(key, keys[k])) {
-                found[k] = i;
-                --missing;
-            }
-        }
-    }
+    if (!m_indexed)
+        return FirstPositionsByScan(int(m_keys.size()), keys,
+                                    [this](int i) { return QByteArrayView(m_keys.at(i)); });
+    QList<int> found;
+    found.reserve(keys.size());
+    for (const QByteArray &wanted : keys)
+        found << indexOf(wanted);
     return found;
 }

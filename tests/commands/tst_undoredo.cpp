@@ -47,26 +47,6 @@ QTreeWidget *HourRows(TMainWindowFixture &f) { return f.child<QTreeWidget>("lvwT
 QCalendarWidget *Calendar(TMainWindowFixture &f) { return f.child<QCalendarWidget>("calPlanner"); }
 QTabWidget *Pages(TMainWindowFixture &f) { return f.child<QTabWidget>("pgcMain"); }
 
-// The tree as text, "A(P1*,P2) B": a '*' marks the selected node.
-QString TreeShape(TMainWindowFixture &f)
-{
-    QTreeView *tree = Tree(f);
-    const QAbstractItemModel &model = *tree->model();
-    const auto mark = [tree](const QModelIndex &node) {
-        const bool selected = tree->selectionModel()->isSelected(node);
-        return node.data().toString() + (selected ? QStringLiteral("*") : QString());
-    };
-    QStringList roots;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        const QModelIndex root = model.index(r, 0);
-        QStringList children;
-        for (int c = 0; c < model.rowCount(root); ++c)
-            children << mark(model.index(c, 0, root));
-        roots << mark(root) + (children.isEmpty() ? QString() : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
-    }
-    return roots.join(QLatin1Char(' '));
-}
-
 // What the window shows of the book: the page, and there the tree and the selected task, or
 // the calendar's day and the selected hour with its action.
 QString Shown(TMainWindowFixture &f)
@@ -86,7 +66,7 @@ QString Shown(TMainWindowFixture &f)
         if (row.siblingAtColumn(0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
             task += QStringLiteral(" [done]");
     }
-    return QStringLiteral("Tasks %1 | %2").arg(TreeShape(f), task);
+    return QStringLiteral("Tasks %1 | %2").arg(f.treeShape(), task);
 }
 
 QByteArray SavedFiles(TMainWindowFixture &f)

@@ -67,24 +67,6 @@ private:
         Press(Qt::Key_Return);
     }
 
-    // The tree as text, "Ebooks(Shop*) Software": '*' marks the selected node.
-    static QString treeShape(TMainWindowFixture &f)
-    {
-        const QAbstractItemModel &model = *tree(f)->model();
-        const auto mark = [&f](const QModelIndex &node) {
-            return node.data().toString() + (tree(f)->selectionModel()->isSelected(node) ? QStringLiteral("*") : QString());
-        };
-        QStringList roots;
-        for (int r = 0; r < model.rowCount(); ++r) {
-            const QModelIndex root = model.index(r, 0);
-            QStringList children;
-            for (int c = 0; c < model.rowCount(root); ++c)
-                children << mark(model.index(c, 0, root));
-            roots << mark(root) + (children.isEmpty() ? QString() : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
-        }
-        return roots.join(QLatin1Char(' '));
-    }
-
     // The list's rows as shown, "Write copy!*": '!' overdue, '~' done, 'b' bold, '*' selected.
     static QString rows(TMainWindowFixture &f)
     {
@@ -199,18 +181,18 @@ void TestUndoViews::undoDeleteOfTheFoundProject_bringsItBackFoundAndMarked()
     TfrmMain &frm = openViews(f);
     const QByteArray before = savedFiles(f);
     find(QStringLiteral("COPY"));
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop)"));
     clickNode(f, f.treeNode(0, 0));
     QCOMPARE(rows(f), QStringLiteral("Write copy!b,Call Bob~,Order paper"));
 
     frm.msgMain().scriptAnswers({QMessageBox::Ok});
     Press(Qt::Key_Delete);
-    QCOMPARE(treeShape(f), QString());
+    QCOMPARE(f.treeShape(), QString());
     QVERIFY(f.child<QLabel>("lblFindHint")->isVisible());
     QCOMPARE(f.taskRows().rowCount(), 0);
 
     Press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop*)"));
     QVERIFY(!f.child<QLabel>("lblFindHint")->isVisible());
     QCOMPARE(rows(f), QStringLiteral("Write copy!b,Call Bob~,Order paper"));
     QCOMPARE(headerCount(f), QStringLiteral("1 overdue"));
@@ -219,7 +201,7 @@ void TestUndoViews::undoDeleteOfTheFoundProject_bringsItBackFoundAndMarked()
     QVERIFY(!frm.isWindowModified());
 
     Press(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(treeShape(f), QString());
+    QCOMPARE(f.treeShape(), QString());
     QCOMPARE(f.taskRows().rowCount(), 0);
     QVERIFY(frm.isWindowModified());
 }
@@ -234,25 +216,25 @@ void TestUndoViews::undoAndRedo_ofAProjectTheFindHides_showTheirProject()
     clickRow(f, 0);
     editSelectedTask(f, QStringLiteral("Write the copy"));
     find(QStringLiteral("tools"));
-    QCOMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Software(Tools)"));
     QCOMPARE(f.taskRows().rowCount(), 0);
 
     clickUndo(f);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
     QCOMPARE(rows(f), QStringLiteral("Write copy!*,Call Bob~,Order paper"));
     QCOMPARE(findField(f)->text(), QStringLiteral("tools"));
 
     // A new find hides it again; redo brings it back with the edited task selected.
     find(QStringLiteral("host"));
-    QCOMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Software(Tools)"));
     clickRedo(f);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
     QCOMPARE(rows(f), QStringLiteral("Write the copy!*,Call Bob~,Order paper"));
 
     // Escape in the field shows every project, the one shown still selected.
     findField(f)->setFocus(Qt::MouseFocusReason);
     Press(Qt::Key_Escape);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
     QCOMPARE(findField(f)->text(), QString());
 }
 
@@ -304,17 +286,17 @@ void TestUndoViews::undoWhileTheDueBarNarrows_showsTheChangedProject()
     editSelectedTask(f, QStringLiteral("Much later"));
     QTRY_VERIFY(f.child<QWidget>("barDue")->isVisible());
     QTest::mouseClick(f.child<QPushButton>("btnDueShow"), Qt::LeftButton);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop) Software(Tools)"));
 
     clickUndo(f);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop) Software(Tools,Calm*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop) Software(Tools,Calm*)"));
     QCOMPARE(rows(f), QStringLiteral("Later*"));
     QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Overdue or due today"));
 
     // Escape in the tree shows all again.
     tree(f)->setFocus(Qt::MouseFocusReason);
     Press(Qt::Key_Escape);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop) Software(Tools,Calm*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop) Software(Tools,Calm*)"));
     QVERIFY(findField(f)->isVisible());
     QVERIFY(!frm.isWindowModified()); // undone back to the saved state
 }
@@ -444,13 +426,13 @@ void TestUndoViews::undoKeys_inTheFindField_undoItsText()
     QCOMPARE(stack.index(), 0);
 
     find(QStringLiteral("host"));
-    QCOMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Software(Tools)"));
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(findField(f)->text(), QString());
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop*) Software(Tools)"));
     Press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(findField(f)->text(), QStringLiteral("host"));
-    QTRY_COMPARE(treeShape(f), QStringLiteral("Software(Tools)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Software(Tools)"));
     Press(Qt::Key_Z, Qt::ControlModifier);
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(findField(f)->text(), QStringLiteral("host"));
@@ -470,9 +452,9 @@ void TestUndoViews::escapeAndTab_throughTheFindAndTheUndoButtons()
     TMainWindowFixture f;
     openViews(f);
     find(QStringLiteral("shop"));
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop)"));
     Press(Qt::Key_Escape);
-    QCOMPARE(treeShape(f), QStringLiteral("Ebooks(Shop) Software(Tools)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Ebooks(Shop) Software(Tools)"));
     QCOMPARE(QApplication::focusWidget(), findField(f));
     Press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), tree(f));

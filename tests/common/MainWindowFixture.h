@@ -102,6 +102,28 @@ public:
         const QModelIndex r = model.index(root, 0);
         return project < 0 ? r : model.index(project, 0, r);
     }
+    // The project tree as its view shows it, "Web(Shop*,Blog) Print": a '*' marks the
+    // selected node.
+    QString treeShape() const
+    {
+        const QTreeView *tree = child<QTreeView>("tvwMain");
+        const QAbstractItemModel &model = *tree->model();
+        const auto mark = [tree](const QModelIndex &node) {
+            const bool selected = tree->currentIndex() == node && tree->selectionModel()->isSelected(node);
+            return node.data().toString() + (selected ? QStringLiteral("*") : QString());
+        };
+        QStringList roots;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QModelIndex root = model.index(r, 0);
+            QStringList children;
+            for (int c = 0; c < model.rowCount(root); ++c)
+                children << mark(model.index(c, 0, root));
+            roots << mark(root)
+                         + (children.isEmpty() ? QString()
+                                               : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
+        }
+        return roots.join(QLatin1Char(' '));
+    }
     // Makes that node the selected one.
     void selectTreeNode(int root, int project = -1) const
     {

@@ -39,26 +39,6 @@ private:
     static QLineEdit *field(TMainWindowFixture &f) { return f.child<QLineEdit>("edtFind"); }
     static QLabel *hint(TMainWindowFixture &f) { return f.child<QLabel>("lblFindHint"); }
 
-    // The tree as text: "Web(Shop,Blog) Print(Flyer)"; a '*' marks the selected node.
-    static QString shape(TMainWindowFixture &f)
-    {
-        QTreeView *view = tree(f);
-        const QAbstractItemModel &model = *view->model();
-        const auto mark = [view](const QModelIndex &node) {
-            const bool selected = view->currentIndex() == node && view->selectionModel()->isSelected(node);
-            return node.data().toString() + (selected ? QStringLiteral("*") : QString());
-        };
-        QStringList roots;
-        for (int r = 0; r < model.rowCount(); ++r) {
-            const QModelIndex root = model.index(r, 0);
-            QStringList children;
-            for (int c = 0; c < model.rowCount(root); ++c)
-                children << mark(model.index(c, 0, root));
-            roots << mark(root) + (children.isEmpty() ? QString() : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
-        }
-        return roots.join(QLatin1Char(' '));
-    }
-
     // Ctrl+F from the tree, then the text typed key by key, as a user finds.
     static void typeFind(TMainWindowFixture &f, const QString &text)
     {
@@ -119,7 +99,7 @@ void TestProjectFind::find_narrowsTheTreeToTheProjectsHoldingTheText()
     TfrmMain &frm = openBook(f);
     QCOMPARE(field(f)->placeholderText(), QStringLiteral("Find projects and tasks"));
     typeFind(f, typed);
-    QTRY_COMPARE(this->shape(f), shape);
+    QTRY_COMPARE(f.treeShape(), shape);
     QCOMPARE(hint(f)->isVisible(), shape.isEmpty());
     if (shape.isEmpty())
         QCOMPARE(hint(f)->text(), QStringLiteral("No project or task matches"));
@@ -135,9 +115,9 @@ void TestProjectFind::find_selectedProjectThatStillMatches_staysSelectedAndShown
     selectProject(f, 0, 0);
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Shop"));
     typeFind(f, QStringLiteral("o"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop*,Blog)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Shop*,Blog)"));
     QTest::keyClicks(field(f), QStringLiteral("rd"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop*)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Shop*)"));
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Shop"));
     QCOMPARE(f.taskRows().rowCount(), 2);
 }
@@ -149,11 +129,11 @@ void TestProjectFind::escape_showsEverythingAndTheProjectHiddenByTheFind()
     openBook(f);
     selectProject(f, 0, 0);
     typeFind(f, QStringLiteral("paper"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Print(Flyer)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Print(Flyer)"));
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  "));
     QCOMPARE(f.taskRows().rowCount(), 0);
     QTest::keyClick(field(f), Qt::Key_Escape);
-    QCOMPARE(shape(f), QStringLiteral("Web(Shop*,Blog) Print(Flyer) Video(Trailer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Shop*,Blog) Print(Flyer) Video(Trailer)"));
     QCOMPARE(field(f)->text(), QString());
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Shop"));
     QCOMPARE(f.taskRows().rowCount(), 2);
@@ -162,12 +142,12 @@ void TestProjectFind::escape_showsEverythingAndTheProjectHiddenByTheFind()
     // A project chosen in the narrowed tree, then hidden by a longer text, is the one that
     // comes back.
     typeFind(f, QStringLiteral("p"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop*,Blog) Print(Flyer)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Shop*,Blog) Print(Flyer)"));
     selectProject(f, 1, 0);
     QTest::keyClicks(field(f), QStringLiteral("ost"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Blog)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Blog)"));
     QTest::keyClick(field(f), Qt::Key_Escape);
-    QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer*) Video(Trailer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Shop,Blog) Print(Flyer*) Video(Trailer)"));
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Flyer"));
 }
 
@@ -177,11 +157,11 @@ void TestProjectFind::clearButton_showsEverythingAgain()
     openBook(f);
     typeFind(f, QStringLiteral("zebra"));
     QTRY_VERIFY(hint(f)->isVisible());
-    QCOMPARE(shape(f), QString());
+    QCOMPARE(f.treeShape(), QString());
     auto *clear = field(f)->findChild<QToolButton *>();
     QVERIFY(clear && clear->isVisible());
     QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
     QVERIFY(!hint(f)->isVisible());
 }
 
@@ -190,7 +170,7 @@ void TestProjectFind::find_marksTheMatchingTasksInBold()
     TMainWindowFixture f;
     openBook(f);
     typeFind(f, QStringLiteral("LOGO"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Shop)"));
     selectProject(f, 0, 0);
     const QAbstractItemModel &rows = f.taskRows();
     QCOMPARE(rows.rowCount(), 2);
@@ -206,14 +186,14 @@ void TestProjectFind::editsWhileNarrowed_showTheNewAndTheEditedProject()
     TMainWindowFixture f;
     TfrmMain &frm = openBook(f);
     typeFind(f, QStringLiteral("shop"));
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Shop)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Shop)"));
     selectProject(f, 0, 0);
     f.nextDialog([](QDialog &dialog) {
         TMainWindowFixture::setField(dialog, "edtName", QStringLiteral("Store"));
         return true;
     });
     frm.projectTree().mnuTree().findChild<QAction *>(QStringLiteral("Rename1"))->trigger();
-    QCOMPARE(shape(f), QStringLiteral("Web(Store*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Store*)"));
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Store"));
 
     f.nextDialog([](QDialog &dialog) {
@@ -222,10 +202,10 @@ void TestProjectFind::editsWhileNarrowed_showTheNewAndTheEditedProject()
         return true;
     });
     QTest::mouseClick(f.child<QPushButton>("btn1"), Qt::LeftButton);
-    QCOMPARE(shape(f), QStringLiteral("Web(Store) Video(Podcast*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Store) Video(Podcast*)"));
     QCOMPARE(projectShown(f), QStringLiteral("Project Name:  Podcast"));
     QTest::keyClick(field(f), Qt::Key_Escape);
-    QCOMPARE(shape(f), QStringLiteral("Web(Store,Blog) Print(Flyer) Video(Trailer,Podcast*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Store,Blog) Print(Flyer) Video(Trailer,Podcast*)"));
 }
 
 void TestProjectFind::narrowTo_showsItsCaptionInTheFieldsPlace()
@@ -234,12 +214,12 @@ void TestProjectFind::narrowTo_showsItsCaptionInTheFieldsPlace()
     TfrmMain &frm = openBook(f);
     frm.projectFind().narrowTo(QStringLiteral("Due this week"),
                                [](const TProject &project) { return project.Name.startsWith('F'); });
-    QCOMPARE(shape(f), QStringLiteral("Print(Flyer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Print(Flyer)"));
     QVERIFY(f.child<QLabel>("lblNarrowed")->isVisible());
     QCOMPARE(f.child<QLabel>("lblNarrowed")->text(), QStringLiteral("Due this week"));
     QVERIFY(!field(f)->isVisible());
     QTest::mouseClick(f.child<QPushButton>("btnShowAll"), Qt::LeftButton);
-    QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
     QVERIFY(field(f)->isVisible());
     QVERIFY(!f.child<QLabel>("lblNarrowed")->isVisible());
 
@@ -247,13 +227,13 @@ void TestProjectFind::narrowTo_showsItsCaptionInTheFieldsPlace()
     QVERIFY(hint(f)->isVisible());
     tree(f)->setFocus();
     QTest::keyClick(tree(f), Qt::Key_Escape);
-    QCOMPARE(shape(f), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(Shop,Blog) Print(Flyer) Video(Trailer)"));
 
     // Ctrl+F ends it too, for a find of the user's own.
     frm.projectFind().narrowTo(QStringLiteral("Due this week"), [](const TProject &) { return false; });
     typeFind(f, QStringLiteral("blog"));
     QVERIFY(!f.child<QLabel>("lblNarrowed")->isVisible());
-    QTRY_COMPARE(shape(f), QStringLiteral("Web(Blog)"));
+    QTRY_COMPARE(f.treeShape(), QStringLiteral("Web(Blog)"));
 }
 
 // Every place of the text in texts of every length around the sixteen bytes looked at at once,

@@ -23,27 +23,6 @@ private:
         return child < 0 ? r : tree(f)->model()->index(child, 0, r);
     }
 
-    // The tree as text: "A(P1,P3) B(P2)"; a '*' marks the selected node.
-    static QString shape(TMainWindowFixture &f)
-    {
-        QStringList roots;
-        QTreeView *t = tree(f);
-        const QAbstractItemModel &model = *t->model();
-        const auto mark = [t](const QModelIndex &node) {
-            const bool selected = t->currentIndex() == node && t->selectionModel()->isSelected(node);
-            return node.data().toString() + (selected ? QStringLiteral("*") : QString());
-        };
-        for (int r = 0; r < model.rowCount(); ++r) {
-            const QModelIndex root = model.index(r, 0);
-            QStringList children;
-            for (int c = 0; c < model.rowCount(root); ++c)
-                children << mark(model.index(c, 0, root));
-            roots << mark(root) + (children.isEmpty() ? QString()
-                                                      : QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')'));
-        }
-        return roots.join(QLatin1Char(' '));
-    }
-
     static void selectNode(TMainWindowFixture &f, int root, int child = -1)
     {
         tree(f)->setCurrentIndex(node(f, root, child));
@@ -112,7 +91,7 @@ void TestProjectTree::rebuild_groupsProjectsUnderTheirCategoriesExactly()
                                                 "Header^P2^web^^^\r\nEndProject\r\n"
                                                 "Header^P3^B^^^\r\nEndProject\r\n");
     TfrmMain &frm = f.open();
-    QCOMPARE(shape(f), QStringLiteral("Web(P1) B(P3)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("Web(P1) B(P3)"));
     QVERIFY(tree(f)->isExpanded(node(f, 0)));
     QCOMPARE(frm.projects().count(), 3); // P2 has no node but stays in the book
 
@@ -139,7 +118,7 @@ void TestProjectTree::select_projectShowsItAndCategoryClearsDetails()
 {
     TMainWindowFixture f;
     TfrmMain &frm = openBook(f);
-    QCOMPARE(shape(f), QStringLiteral("A(P1,P3) B(P2)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A(P1,P3) B(P2)"));
     selectNode(f, 0, 1);
     QCOMPARE(frm.context().currentProject, frm.projects().object(2));
     QCOMPARE(f.child<QLabel>("lblProjName")->text(), QStringLiteral("Project Name:  P3"));
@@ -182,7 +161,7 @@ void TestProjectTree::newProject_isSelectedAndShownEmpty()
     selectNode(f, 1);
     newProject(QStringLiteral("P5"));
     trigger(f, "AddProject1");
-    QCOMPARE(shape(f), QStringLiteral("A(P1,P3) B(P2,P5*)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A(P1,P3) B(P2,P5*)"));
     QCOMPARE(frm.context().currentProject, frm.projects().object(4));
     QCOMPARE(frm.projects().key(4), QByteArray("P5"));
     QCOMPARE(frm.projects().object(4)->Tasks.count(), 0);
@@ -246,7 +225,7 @@ void TestProjectTree::newCategory_addsOnceIgnoringCase()
     });
     trigger(f, "NewCategory1");
     QCOMPARE(caption, QStringLiteral("Add new category"));
-    QCOMPARE(shape(f), QStringLiteral("A(P1,P3) B(P2) Mail*")); // the new category is selected
+    QCOMPARE(f.treeShape(), QStringLiteral("A(P1,P3) B(P2) Mail*")); // the new category is selected
 
     f.nextDialog([](QDialog &dialog) {
         TMainWindowFixture::setField(dialog, "edtName", QStringLiteral("mail"));
@@ -285,7 +264,7 @@ void TestProjectTree::editProject_renamesKeyAndKeepsTasks()
     QCOMPARE(frm.projects().key(0), QByteArray("Renamed"));
     QCOMPARE(project.Category, QByteArray("B"));
     QCOMPARE(project.Tasks.count(), 1);
-    QCOMPARE(shape(f), QStringLiteral("A B(Renamed*) a"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A B(Renamed*) a"));
 }
 
 void TestProjectTree::editCategory_movesExactlyItsProjects()
@@ -311,7 +290,7 @@ void TestProjectTree::editCategory_movesExactlyItsProjects()
     QCOMPARE(frm.projects().object(0)->Category, QByteArray("Alpha"));
     QCOMPARE(frm.projects().object(1)->Category, QByteArray("a"));
     QCOMPARE(frm.projects().object(2)->Category, QByteArray("Alpha"));
-    QCOMPARE(shape(f), QStringLiteral("Alpha*(P1,P3) B")); // the edited category is selected
+    QCOMPARE(f.treeShape(), QStringLiteral("Alpha*(P1,P3) B")); // the edited category is selected
 }
 
 void TestProjectTree::deleteProject_askedAndConfirmed()
@@ -324,7 +303,7 @@ void TestProjectTree::deleteProject_askedAndConfirmed()
     QCOMPARE(frm.msgMain().log().first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(frm.projects().count(), 3);
     QCOMPARE(frm.context().currentProject, nullptr);
-    QCOMPARE(shape(f), QStringLiteral("A(P3) B(P2)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A(P3) B(P2)"));
     QCOMPARE(f.child<QLabel>("lblProjName")->text(), QStringLiteral("Project Name:  "));
 }
 
@@ -350,7 +329,7 @@ void TestProjectTree::deleteCategory_withProjects_isRefusedAfterTheQuestion()
                              QStringLiteral("You can't delete a category with asociated projects! "
                                             "Please remove first the projects and try again.")}));
     QCOMPARE(frm.projects().Categories.count(), 2);
-    QCOMPARE(shape(f), QStringLiteral("A(P1,P3) B*(P2)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A(P1,P3) B*(P2)"));
     QVERIFY(!frm.context().updating);
     QVERIFY(!frm.isModified());
 }
@@ -363,7 +342,7 @@ void TestProjectTree::deleteCategory_empty_isRemoved()
     selectNode(f, 1);
     trigger(f, "Delete1");
     QCOMPARE(frm.projects().Categories.toList(), QList<QByteArray>{"A"});
-    QCOMPARE(shape(f), QStringLiteral("A"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A"));
     QVERIFY(frm.isModified());
 }
 
@@ -390,7 +369,7 @@ void TestProjectTree::categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheC
     f.writeFile(QStringLiteral("Projects.dat"), "Header^P1^web^^^\r\nEndProject\r\n"
                                                 "Header^P2^B^^^\r\nEndProject\r\n");
     TfrmMain &frm = f.open({QMessageBox::Ok});
-    QCOMPARE(this->shape(f), QStringLiteral("web(P1) Web B(P2)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("web(P1) Web B(P2)"));
     selectNode(f, 1);
     f.nextDialog([](QDialog &dialog) {
         TMainWindowFixture::setField(dialog, "edtName", QStringLiteral("Sites"));
@@ -399,7 +378,7 @@ void TestProjectTree::categoryNamedLikeAnotherInOtherCase_editAndDeleteActOnTheC
     trigger(f, item.constData());
     QCOMPARE(frm.projects().Categories.toList(), categories);
     QCOMPARE(frm.projects().object(0)->Category, QByteArray("web"));
-    QCOMPARE(this->shape(f), shape);
+    QCOMPARE(f.treeShape(), shape);
 }
 
 void TestProjectTree::noSelection_editAndDeleteDoNothing()
@@ -469,7 +448,7 @@ void TestProjectTree::duplicateNames_resolveToTheFirst()
     f.writeFile(QStringLiteral("Projects.dat"), "Header^Twin^A^1/1/2001^^\r\nEndProject\r\n"
                                                 "Header^Twin^B^2/2/2002^^\r\nEndProject\r\n");
     TfrmMain &frm = f.open();
-    QCOMPARE(shape(f), QStringLiteral("A(Twin) B(Twin)"));
+    QCOMPARE(f.treeShape(), QStringLiteral("A(Twin) B(Twin)"));
     selectNode(f, 1, 0);
     QCOMPARE(frm.context().currentProject, frm.projects().object(0));
     QCOMPARE(f.child<QLabel>("lblStartDate")->text(), QStringLiteral("Start Date:  1/1/2001"));
@@ -536,7 +515,7 @@ void TestProjectTree::f2_editsTheClickedNode()
     });
     QTest::keyClick(tree(f), Qt::Key_F2);
     QCOMPARE(shown, caption);
-    QCOMPARE(this->shape(f), shape);
+    QCOMPARE(f.treeShape(), shape);
 }
 
 // A name the pane cuts off shows whole as a tool tip; one that fits shows none.

@@ -96,8 +96,13 @@ void TestUpdaterProcess::verifyNextRunCompletes(const QString &appDir, const QSt
     // completed when it had got far enough); only a rolled-back one needs the updater again,
     // since a completed one leaves 2.1 installed, which a next run would rightly refuse.
     {
+        // The killed run's lock is stale. A kill between the lock file's creation and its
+        // writing leaves it empty, without the owner's process id, and QLockFile then takes it
+        // as stale only once it is 30 s old: the wait covers that rare moment.
         QLockFile lock(appDir + UpdateLockFileName);
-        QVERIFY(lock.tryLock(0)); // the killed run's lock is stale
+        QVERIFY2(lock.tryLock(35000),
+                 qPrintable(when + QStringLiteral(": the lock holds \"%1\"")
+                                       .arg(QString::fromLatin1(ReadFile(appDir + UpdateLockFileName).toHex(' ')))));
         QCOMPARE(TUpdateInstaller(appDir).recover(), QString());
     }
     if (WholeVersion(appDir) != QLatin1String("new")) {
